@@ -1,0 +1,720 @@
+#include "app/script_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/engine.h"
+#include "platform/save_store.h"
+#include "platform/widgets.h"
+
+namespace sg {
+namespace {
+
+std::string Quote(std::string_view s)
+{
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string FormatFloat(double v)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, float(v));
+    return std::string(buf, r.ptr);
+}
+
+bool ParseInt(std::string_view s, long long& v)
+{
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseDouble(std::string_view s, double& v)
+{
+    if (s.empty()) return false;
+    std::string copy(s);
+    char* end = nullptr;
+    v = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
+}
+
+bool ParseBool(std::string_view s, bool& v)
+{
+    if (s == "true" || s == "on" || s == "1") { v = true; return true; }
+    if (s == "false" || s == "off" || s == "0") { v = false; return true; }
+    return false;
+}
+
+enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
+
+bool ParseOp(std::string_view s, Op& op)
+{
+    static const std::pair<const char*, Op> kOps[] = {{"==", Op::Eq}, {"!=", Op::Ne}, {"<", Op::Lt},
+                                                      {"<=", Op::Le}, {">", Op::Gt},  {">=", Op::Ge}};
+    for (auto& [text, o] : kOps)
+        if (s == text) { op = o; return true; }
+    return false;
+}
+
+template <class T> bool Compare(const T& a, Op op, const T& b)
+{
+    switch (op) {
+    case Op::Eq: return a == b;
+    case Op::Ne: return !(a == b);
+    case Op::Lt: return a < b;
+    case Op::Le: return a < b || a == b;
+    case Op::Gt: return b < a;
+    case Op::Ge: return b < a || a == b;
+    }
+    return false;
+}
+
+bool CompareFloat(double a, Op op, double b, double tol)
+{
+    bool eq = std::abs(a - b) <= tol;
+    switch (op) {
+    case Op::Eq: return eq;
+    case Op::Ne: return !eq;
+    case Op::Lt: return a < b && !eq;
+    case Op::Le: return a < b || eq;
+    case Op::Gt: return a > b && !eq;
+    case Op::Ge: return a > b || eq;
+    }
+    return false;
+}
+
+const char* OpText(Op op)
+{
+    switch (op) {
+    case Op::Eq: return "==";
+    case Op::Ne: return "!=";
+    case Op::Lt: return "<";
+    case Op::Le: return "<=";
+    case Op::Gt: return ">";
+    case Op::Ge: return ">=";
+    }
+    return "?";
+}
+
+/// The control a field refers to: the component itself, or the first of its kind on the object.
+template <class W> W* FindWidget(Component* c, GameObject* obj)
+{
+    return c ? dynamic_cast<W*>(c) : obj->GetComponent<W>();
+}
+
+GameObject* ObjectOf(const FieldValue& v)
+{
+    if (auto* o = std::get_if<GameObject*>(&v)) return *o;
+    if (auto* c = std::get_if<Component*>(&v)) return *c ? &(*c)->gameObject() : nullptr;
+    return nullptr;
+}
+
+/// The widget state a script can read: visible, text, value, interactable, color.
+bool WidgetProperty(const FieldValue& v, std::string_view prop, FieldValue& out)
+{
+    GameObject* obj = ObjectOf(v);
+    if (!obj) return false;
+    if (prop == "visible") { out = obj->ActiveInHierarchy(); return true; }
+    if (prop == "name") { out = obj->name; return true; }
+    if (prop == "tag") { out = obj->tag; return true; }
+    Component* c = nullptr;
+    if (auto* p = std::get_if<Component*>(&v)) c = *p;
+    if (prop == "text") {
+        if (auto* l = FindWidget<Label>(c, obj)) { out = l->text; return true; }
+        if (auto* f = FindWidget<InputField>(c, obj)) { out = f->text(); return true; }
+        if (auto* b = FindWidget<Button>(c, obj)) { out = b->caption; return true; }
+        return false;
+    }
+    if (prop == "value") {
+        if (auto* s = FindWidget<Slider>(c, obj)) { out = s->value(); return true; }
+        if (auto* t = FindWidget<Toggle>(c, obj)) { out = t->isOn(); return true; }
+        if (auto* d = FindWidget<Dropdown>(c, obj)) { out = d->value(); return true; }
+        if (auto* i = FindWidget<Image>(c, obj)) { out = i->fillAmount; return true; }
+        return false;
+    }
+    if (prop == "interactable") {
+        if (auto* b = FindWidget<Button>(c, obj)) { out = b->interactable; return true; }
+        if (auto* s = FindWidget<Slider>(c, obj)) { out = s->interactable; return true; }
+        if (auto* t = FindWidget<Toggle>(c, obj)) { out = t->interactable; return true; }
+        if (auto* d = FindWidget<Dropdown>(c, obj)) { out = d->interactable; return true; }
+        if (auto* f = FindWidget<InputField>(c, obj)) { out = f->interactable; return true; }
+        return false;
+    }
+    if (prop == "color") {
+        if (auto* l = FindWidget<Label>(c, obj)) { out = l->color; return true; }
+        if (auto* i = FindWidget<Image>(c, obj)) { out = i->color; return true; }
+        if (auto* b = FindWidget<Button>(c, obj)) { out = b->color; return true; }
+        return false;
+    }
+    // Otherwise a described field of the referenced component.
+    if (c) {
+        if (const FieldInfo* f = c->Described().FindField(prop); f && !f->isList) {
+            out = f->get(0);
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The properties `print` shows for a widget reference.
+std::vector<std::string> PrintedProperties(const FieldValue& v)
+{
+    GameObject* obj = ObjectOf(v);
+    if (!obj) return {};
+    Component* c = nullptr;
+    if (auto* p = std::get_if<Component*>(&v)) c = *p;
+    std::vector<std::string> props{"visible"};
+    if ((FindWidget<Label>(c, obj) != nullptr) || (FindWidget<InputField>(c, obj) != nullptr)) props.push_back("text");
+    if ((FindWidget<Slider>(c, obj) != nullptr) || (FindWidget<Toggle>(c, obj) != nullptr) || (FindWidget<Dropdown>(c, obj) != nullptr) ||
+        (FindWidget<Image>(c, obj) != nullptr))
+        props.push_back("value");
+    if ((FindWidget<Button>(c, obj) != nullptr)) props.push_back("interactable");
+    return props;
+}
+
+} // namespace
+
+std::string FormatFieldValue(const FieldValue& v)
+{
+    struct Visitor {
+        std::string operator()(std::monostate) const { return "none"; }
+        std::string operator()(int i) const { return std::to_string(i); }
+        std::string operator()(float f) const { return FormatFloat(f); }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(const std::string& s) const { return Quote(s); }
+        std::string operator()(const Color& c) const
+        {
+            return "(" + FormatFloat(c.r) + ", " + FormatFloat(c.g) + ", " + FormatFloat(c.b) + ", " + FormatFloat(c.a) + ")";
+        }
+        std::string operator()(const Vec3& p) const
+        {
+            return "(" + FormatFloat(p.x) + ", " + FormatFloat(p.y) + ", " + FormatFloat(p.z) + ")";
+        }
+        std::string operator()(GameObject* o) const { return o ? Quote(o->name) : "null"; }
+        std::string operator()(Component* c) const
+        {
+            return c ? std::string(c->TypeName()) + " on " + Quote(c->gameObject().name) : "null";
+        }
+    };
+    return std::visit(Visitor{}, v);
+}
+
+bool TokenizeScriptLine(std::string_view line, std::vector<std::string>& words, std::vector<bool>& quoted,
+                        std::string& error)
+{
+    words.clear();
+    quoted.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+        if (c == '#') break;
+        if (c == '"') {
+            std::string text;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '\\') {
+                    if (i >= line.size() || (line[i] != '"' && line[i] != '\\')) {
+                        error = "only \\\" and \\\\ are escapes";
+                        return false;
+                    }
+                    text += line[i++];
+                } else if (d == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    text += d;
+                }
+            }
+            if (!closed) {
+                error = "unterminated text";
+                return false;
+            }
+            words.push_back(std::move(text));
+            quoted.push_back(true);
+            continue;
+        }
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        words.emplace_back(line.substr(start, i - start));
+        quoted.push_back(false);
+    }
+    return true;
+}
+
+struct ScriptRunner::Target {
+    Component* component = nullptr;
+    const FieldInfo* field = nullptr;
+    const OpInfo* op = nullptr;
+    bool indexed = false;
+    std::size_t index = 0;
+    std::string property; // after the field: visible, text, value, ...
+    FieldValue value;     // the field's value (the element's for an index)
+};
+
+ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, int fps) : m_engine(engine), m_out(out), m_fps(fps) {}
+
+int ScriptRunner::RunFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        m_out << "error: cannot read script " << path << "\n";
+        m_out << "0 passed, 1 failed\n";
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Run(text.str());
+}
+
+int ScriptRunner::Run(std::string_view script)
+{
+    std::size_t pos = 0;
+    bool ok = true;
+    while (ok && pos <= script.size()) {
+        std::size_t end = script.find('\n', pos);
+        std::string_view line = script.substr(pos, end == std::string_view::npos ? script.npos : end - pos);
+        ++m_line;
+        pos = end == std::string_view::npos ? script.size() + 1 : end + 1;
+        std::vector<std::string> words;
+        std::vector<bool> quoted;
+        std::string error;
+        if (!TokenizeScriptLine(line, words, quoted, error)) {
+            ok = Error(error);
+            break;
+        }
+        if (words.empty()) continue;
+        std::vector<Token> tokens;
+        for (std::size_t i = 0; i < words.size(); ++i) tokens.push_back({words[i], quoted[i]});
+        ok = Execute(tokens);
+    }
+    m_out << m_passed << " passed, " << m_failed << " failed\n";
+    m_out.flush();
+    return (ok && m_failed == 0) ? 0 : 1;
+}
+
+bool ScriptRunner::Error(const std::string& message)
+{
+    ++m_failed;
+    m_out << "error: line " << m_line << ": " << message << "\n";
+    return false;
+}
+
+void ScriptRunner::Check(bool ok, const std::string& what, const std::string& detail)
+{
+    if (ok) {
+        ++m_passed;
+        m_out << "  ok   " << what << "\n";
+    } else {
+        ++m_failed;
+        m_out << "  FAIL line " << m_line << ": " << what << " (" << detail << ")\n";
+    }
+}
+
+void ScriptRunner::Advance(int frames)
+{
+    const float dt = 1.0f / float(m_fps);
+    for (int i = 0; i < frames; ++i) {
+        m_engine.Frame(dt);
+        if (afterFrame) afterFrame();
+    }
+}
+
+bool ScriptRunner::Execute(const std::vector<Token>& t)
+{
+    const std::string& cmd = t[0].text;
+    std::string echo;
+    for (auto& tok : t) echo += (echo.empty() ? "" : " ") + (tok.quoted ? Quote(tok.text) : tok.text);
+    m_out << m_line << ": " << echo << "\n";
+
+    if (cmd == "set") {
+        if (t.size() != 4) return Error("usage: set int|float|text KEY VALUE");
+        const std::string& type = t[1].text;
+        const std::string& key = t[2].text;
+        SaveStore& store = m_engine.Store();
+        if (type == "int") {
+            long long v;
+            if (!ParseInt(t[3].text, v)) return Error("not an integer: " + t[3].text);
+            store.SetInt(key, std::int32_t(v));
+        } else if (type == "float") {
+            double v;
+            if (!ParseDouble(t[3].text, v)) return Error("not a number: " + t[3].text);
+            store.SetFloat(key, float(v));
+        } else if (type == "text") {
+            store.SetString(key, t[3].text);
+        } else {
+            return Error("unknown type " + type + " (int, float or text)");
+        }
+        store.Commit();
+        return true;
+    }
+    if (cmd == "start") {
+        long long index = 0;
+        if (t.size() > 2 || (t.size() == 2 && !ParseInt(t[1].text, index))) return Error("usage: start [BUILD_INDEX]");
+        if (!m_engine.Scenes().Has(int(index))) return Error("no scene with build index " + std::to_string(index));
+        m_engine.LoadSceneNow(int(index));
+        Advance(1);
+        return true;
+    }
+    if (cmd == "wait" || cmd == "frames") {
+        double amount;
+        if (t.size() != 2 || !ParseDouble(t[1].text, amount) || amount < 0)
+            return Error("usage: wait SECONDS | frames N");
+        Advance(cmd == "wait" ? int(std::llround(amount * m_fps)) : int(amount));
+        return true;
+    }
+    if (cmd == "input") {
+        if (t.size() < 2) return Error("usage: input NAME=VALUE ...");
+        for (std::size_t i = 1; i < t.size(); ++i) {
+            auto eq = t[i].text.find('=');
+            double v;
+            if (eq == std::string::npos || !ParseDouble(t[i].text.substr(eq + 1), v))
+                return Error("bad input " + t[i].text + " (NAME=VALUE)");
+            std::string name = t[i].text.substr(0, eq);
+            m_engine.input.SetAxis(name, float(v));
+            m_engine.input.SetButton(name, v != 0);
+        }
+        return true;
+    }
+    if (cmd == "call") return Call(t);
+    if (cmd == "click" || cmd == "type" || cmd == "slide" || cmd == "toggle" || cmd == "choose") return Act(cmd, t);
+    if (cmd == "expect") return Expect(t);
+    if (cmd == "print") {
+        if (t.size() != 2) return Error("usage: print TYPE");
+        return Print(t[1].text);
+    }
+    if (cmd == "dump") {
+        if (t.size() != 2 || t[1].text != "store") return Error("usage: dump store");
+        DumpStore();
+        return true;
+    }
+    if (cmd == "echo") {
+        for (std::size_t i = 1; i < t.size(); ++i) m_out << (i > 1 ? " " : "") << t[i].text;
+        m_out << "\n";
+        return true;
+    }
+    if (cmd == "capture") {
+        if (t.size() != 2) return Error("usage: capture FILE.png");
+        if (!capture) {
+            m_out << "  (no window: capture skipped)\n";
+            return true;
+        }
+        if (!capture(t[1].text)) return Error("could not write " + t[1].text);
+        return true;
+    }
+    return Error("unknown command " + cmd);
+}
+
+bool ScriptRunner::Resolve(std::string_view path, Target& out)
+{
+    auto dot = path.find('.');
+    if (dot == std::string_view::npos) return Error("expected TYPE.FIELD, got " + std::string(path));
+    std::string typeName(path.substr(0, dot));
+    Component* c = m_engine.FindComponentByTypeName(typeName);
+    if (!c) c = m_engine.FindComponentByTypeName(typeName, true);
+    if (!c) return Error("no live " + typeName + " in the scene");
+    out.component = c;
+    std::string_view rest = path.substr(dot + 1);
+    auto nextDot = rest.find('.');
+    std::string_view fieldPart = rest.substr(0, nextDot);
+    if (nextDot != std::string_view::npos) out.property = std::string(rest.substr(nextDot + 1));
+    std::string fieldName(fieldPart);
+    auto bracket = fieldPart.find('[');
+    if (bracket != std::string_view::npos) {
+        if (fieldPart.back() != ']') return Error("bad index in " + std::string(path));
+        long long idx;
+        if (!ParseInt(fieldPart.substr(bracket + 1, fieldPart.size() - bracket - 2), idx) || idx < 0)
+            return Error("bad index in " + std::string(path));
+        out.indexed = true;
+        out.index = std::size_t(idx);
+        fieldName = std::string(fieldPart.substr(0, bracket));
+    }
+    const Describer& d = c->Described();
+    out.field = d.FindField(fieldName);
+    if (!out.field) {
+        out.op = d.FindOp(fieldName);
+        if (out.op && !out.indexed && out.property.empty()) return true;
+        return Error(typeName + " has no field " + fieldName);
+    }
+    if (out.indexed) {
+        if (!out.field->isList) return Error(typeName + "." + fieldName + " is not a list");
+        std::size_t n = out.field->count();
+        if (out.index >= n)
+            return Error(typeName + "." + fieldName + "[" + std::to_string(out.index) + "] is out of range (count " +
+                         std::to_string(n) + ")");
+    } else if (out.field->isList && out.property != "count") {
+        return Error(typeName + "." + fieldName + " is a list: give an index or .count");
+    }
+    if (out.field->isList && !out.indexed) {
+        out.value = int(out.field->count());
+        out.property.clear();
+        return true;
+    }
+    out.value = out.field->get(out.index);
+    if (!out.property.empty()) {
+        FieldValue prop;
+        if (!WidgetProperty(out.value, out.property, prop))
+            return Error(std::string(path) + ": no property " + out.property + " here");
+        out.value = prop;
+    }
+    return true;
+}
+
+bool ScriptRunner::Call(const std::vector<Token>& t)
+{
+    if (t.size() < 2) return Error("usage: call TYPE.OPERATION [ARGS...]");
+    const std::string& path = t[1].text;
+    auto dot = path.find('.');
+    if (dot == std::string::npos) return Error("expected TYPE.OPERATION, got " + path);
+    std::string typeName = path.substr(0, dot), opName = path.substr(dot + 1);
+    Component* c = m_engine.FindComponentByTypeName(typeName);
+    if (!c) c = m_engine.FindComponentByTypeName(typeName, true);
+    if (!c) return Error("no live " + typeName + " in the scene");
+    const OpInfo* op = c->Described().FindOp(opName);
+    if (!op) return Error(typeName + " has no operation " + opName);
+    if (t.size() - 2 != op->params.size())
+        return Error(typeName + "." + opName + " takes " + std::to_string(op->params.size()) + " argument(s)");
+    std::vector<Arg> args;
+    for (std::size_t i = 0; i < op->params.size(); ++i) {
+        const Token& tok = t[2 + i];
+        Arg parsed;
+        long long iv;
+        double dv;
+        bool bv;
+        if (tok.quoted) parsed = tok.text;
+        else if (ParseInt(tok.text, iv)) parsed = int(iv);
+        else if (ParseDouble(tok.text, dv)) parsed = float(dv);
+        else if (ParseBool(tok.text, bv)) parsed = bv;
+        else parsed = tok.text;
+        Arg converted;
+        if (!ConvertArg(parsed, op->params[i], converted))
+            return Error("argument " + std::to_string(i + 1) + " of " + opName + " must be " + ArgTypeName(op->params[i]));
+        args.push_back(std::move(converted));
+    }
+    op->call(args);
+    return true;
+}
+
+bool ScriptRunner::Act(const std::string& verb, const std::vector<Token>& t)
+{
+    const std::size_t want = verb == "click" ? 2 : 3;
+    if (t.size() != want) return Error("usage: " + verb + " TYPE.FIELD" + (want == 3 ? " VALUE" : ""));
+    Target target;
+    if (!Resolve(t[1].text, target)) return false;
+    if (target.op) return Error(t[1].text + " is an operation: use call");
+    GameObject* obj = ObjectOf(target.value);
+    if (!obj) return Error(t[1].text + " is not a control");
+    Component* c = nullptr;
+    if (auto* p = std::get_if<Component*>(&target.value)) c = *p;
+    // A player can only use what is on screen.
+    if (!obj->ActiveInHierarchy()) return Error(t[1].text + " is not shown");
+    const std::string& value = t.size() > 2 ? t[2].text : std::string();
+    if (verb == "click") {
+        auto* b = FindWidget<Button>(c, obj);
+        if (!b) return Error(t[1].text + " is not a button");
+        if (!b->interactable) return Error(t[1].text + " is not interactable");
+        b->Click();
+        return true;
+    }
+    if (verb == "type") {
+        if (auto* f = FindWidget<InputField>(c, obj)) {
+            if (!f->interactable) return Error(t[1].text + " is not interactable");
+            f->SetText(value);
+            f->EndEdit();
+            return true;
+        }
+        if (auto* l = FindWidget<Label>(c, obj)) {
+            l->SetText(value);
+            return true;
+        }
+        return Error(t[1].text + " is not a text input or label");
+    }
+    if (verb == "slide") {
+        double v;
+        if (!ParseDouble(value, v)) return Error("not a number: " + value);
+        auto* s = FindWidget<Slider>(c, obj);
+        if (!s) return Error(t[1].text + " is not a slider or bar");
+        if (!s->interactable) return Error(t[1].text + " is not interactable");
+        s->SetValue(float(v));
+        return true;
+    }
+    if (verb == "toggle") {
+        bool on;
+        if (value != "on" && value != "off") return Error("usage: toggle TYPE.FIELD on|off");
+        ParseBool(value, on);
+        auto* tg = FindWidget<Toggle>(c, obj);
+        if (!tg) return Error(t[1].text + " is not a toggle");
+        if (!tg->interactable) return Error(t[1].text + " is not interactable");
+        tg->SetIsOn(on);
+        return true;
+    }
+    long long n;
+    if (!ParseInt(value, n)) return Error("not an index: " + value);
+    auto* dd = FindWidget<Dropdown>(c, obj);
+    if (!dd) return Error(t[1].text + " is not a drop-down");
+    if (!dd->interactable) return Error(t[1].text + " is not interactable");
+    if (n < 0 || n >= (long long)dd->options.size()) return Error("option " + value + " is out of range");
+    dd->SetValue(int(n));
+    return true;
+}
+
+namespace {
+/// Parses "[OP] VALUE [TOL]" from t[from..].
+bool SplitExpectation(const std::vector<std::string>& words, Op& op, std::string& value, bool& quoted,
+                      const std::vector<bool>& q, double& tol, bool& hasTol)
+{
+    std::size_t i = 0;
+    op = Op::Eq;
+    if (i < words.size() && !q[i] && ParseOp(words[i], op)) ++i;
+    if (i >= words.size()) return false;
+    value = words[i];
+    quoted = q[i];
+    ++i;
+    hasTol = false;
+    if (i < words.size()) {
+        if (!ParseDouble(words[i], tol)) return false;
+        hasTol = true;
+        ++i;
+    }
+    return i == words.size();
+}
+} // namespace
+
+bool ScriptRunner::ExpectStore(const std::vector<Token>& t)
+{
+    const std::string& type = t[1].text;
+    if (t.size() < 4) return Error("usage: expect " + type + " KEY [OP] VALUE");
+    const std::string& key = t[2].text;
+    std::vector<std::string> words;
+    std::vector<bool> q;
+    for (std::size_t i = 3; i < t.size(); ++i) {
+        words.push_back(t[i].text);
+        q.push_back(t[i].quoted);
+    }
+    Op op;
+    std::string value;
+    bool quoted, hasTol;
+    double tol = 0;
+    if (!SplitExpectation(words, op, value, quoted, q, tol, hasTol)) return Error("usage: expect " + type + " KEY [OP] VALUE");
+    SaveStore& store = m_engine.Store();
+    std::string what = type + " " + key + " " + OpText(op) + " " + (quoted ? Quote(value) : value);
+    if (type == "int") {
+        long long want;
+        if (!ParseInt(value, want)) return Error("not an integer: " + value);
+        long long got = store.GetInt(key);
+        Check(Compare(got, op, want), what, "got " + std::to_string(got));
+    } else if (type == "float") {
+        double want;
+        if (!ParseDouble(value, want)) return Error("not a number: " + value);
+        double got = store.GetFloat(key);
+        Check(CompareFloat(got, op, want, hasTol ? tol : 1e-5), what, "got " + FormatFloat(got));
+    } else {
+        std::string got = store.GetString(key);
+        Check(Compare(got, op, value), what, "got " + Quote(got));
+    }
+    return true;
+}
+
+bool ScriptRunner::Expect(const std::vector<Token>& t)
+{
+    if (t.size() < 3) return Error("usage: expect scene N | expect int|float|text KEY [OP] VALUE | expect TYPE.FIELD [OP] VALUE");
+    if (t[1].text == "scene") {
+        long long want;
+        if (t.size() != 3 || !ParseInt(t[2].text, want)) return Error("usage: expect scene N");
+        int got = m_engine.Scenes().ActiveBuildIndex();
+        Check(got == want, "scene " + t[2].text, "active scene is " + std::to_string(got));
+        return true;
+    }
+    if (t[1].text == "int" || t[1].text == "float" || t[1].text == "text") return ExpectStore(t);
+
+    Target target;
+    if (!Resolve(t[1].text, target)) return false;
+    if (target.op) return Error(t[1].text + " is an operation, not a field");
+    std::vector<std::string> words;
+    std::vector<bool> q;
+    for (std::size_t i = 2; i < t.size(); ++i) {
+        words.push_back(t[i].text);
+        q.push_back(t[i].quoted);
+    }
+    Op op;
+    std::string value;
+    bool quoted, hasTol;
+    double tol = 0;
+    if (!SplitExpectation(words, op, value, quoted, q, tol, hasTol)) return Error("usage: expect TYPE.FIELD [OP] VALUE [TOL]");
+    std::string what = t[1].text + " " + OpText(op) + " " + (quoted ? Quote(value) : value);
+    const FieldValue& got = target.value;
+    std::string gotText = "got " + FormatFieldValue(got);
+    if (auto* i = std::get_if<int>(&got)) {
+        double want;
+        if (!ParseDouble(value, want)) return Error("not a number: " + value);
+        Check(CompareFloat(*i, op, want, hasTol ? tol : 0), what, gotText);
+    } else if (auto* f = std::get_if<float>(&got)) {
+        double want;
+        if (!ParseDouble(value, want)) return Error("not a number: " + value);
+        Check(CompareFloat(*f, op, want, hasTol ? tol : 1e-5), what, gotText);
+    } else if (auto* b = std::get_if<bool>(&got)) {
+        bool want;
+        if (!ParseBool(value, want)) return Error("not true or false: " + value);
+        Check(Compare(*b, op, want), what, gotText);
+    } else if (auto* s = std::get_if<std::string>(&got)) {
+        Check(Compare(*s, op, value), what, gotText);
+    } else if (std::holds_alternative<GameObject*>(got) || std::holds_alternative<Component*>(got)) {
+        GameObject* o = ObjectOf(got);
+        std::string name = o ? o->name : "null";
+        Check(Compare(name, op, value), what, gotText);
+    } else {
+        Check(Compare(FormatFieldValue(got), op, value), what, gotText);
+    }
+    return true;
+}
+
+bool ScriptRunner::Print(const std::string& typeName)
+{
+    Component* c = m_engine.FindComponentByTypeName(typeName);
+    if (!c) c = m_engine.FindComponentByTypeName(typeName, true);
+    if (!c) return Error("no live " + typeName + " in the scene");
+    auto line = [&](const std::string& name, const FieldValue& v) {
+        std::vector<std::string> props = PrintedProperties(v);
+        if (props.empty()) {
+            m_out << typeName << "." << name << " = " << FormatFieldValue(v) << "\n";
+            return;
+        }
+        for (const auto& p : props) {
+            FieldValue pv;
+            WidgetProperty(v, p, pv);
+            m_out << typeName << "." << name << "." << p << " = " << FormatFieldValue(pv) << "\n";
+        }
+    };
+    for (const FieldInfo& f : c->Described().fields) {
+        if (!f.isList) {
+            line(f.name, f.get(0));
+            continue;
+        }
+        std::size_t n = f.count();
+        m_out << typeName << "." << f.name << ".count = " << n << "\n";
+        for (std::size_t i = 0; i < n; ++i) line(f.name + "[" + std::to_string(i) + "]", f.get(i));
+    }
+    return true;
+}
+
+void ScriptRunner::DumpStore()
+{
+    m_engine.Store().ForEachSorted([this](const std::string& key, const StoreValue& value) {
+        switch (TypeOf(value)) {
+        case StoreType::Int: m_out << "int " << key << " = " << std::get<std::int32_t>(value) << "\n"; break;
+        case StoreType::Float: m_out << "float " << key << " = " << FormatFloat(std::get<float>(value)) << "\n"; break;
+        case StoreType::Text: m_out << "text " << key << " = " << Quote(std::get<std::string>(value)) << "\n"; break;
+        }
+    });
+}
+
+} // namespace sg

@@ -1,0 +1,66 @@
+#pragma once
+// The headless script runner: plays the game from a script of one command a line, through the
+// very same engine loop the desktop uses, with a virtual clock.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/describe.h"
+
+namespace sg {
+
+class Engine;
+
+class ScriptRunner {
+public:
+    ScriptRunner(Engine& engine, std::ostream& out, int fps = 60);
+
+    /// Runs a whole script; returns the exit code (0 when every expectation held and no error).
+    int Run(std::string_view script);
+    int RunFile(const std::string& path);
+
+    /// Draws and writes the last frame to a PNG; absent headless.
+    std::function<bool(const std::string& path)> capture;
+    /// Called after every frame the runner advances (the desktop renders there).
+    std::function<void()> afterFrame;
+
+    int Passed() const { return m_passed; }
+    int Failed() const { return m_failed; }
+
+private:
+    struct Token {
+        std::string text;
+        bool quoted = false;
+    };
+    struct Target;
+
+    bool Execute(const std::vector<Token>& t);
+    void Advance(int frames);
+    bool Resolve(std::string_view path, Target& out);
+    bool Expect(const std::vector<Token>& t);
+    bool ExpectStore(const std::vector<Token>& t);
+    bool Act(const std::string& verb, const std::vector<Token>& t);
+    bool Call(const std::vector<Token>& t);
+    bool Print(const std::string& typeName);
+    void DumpStore();
+    bool Error(const std::string& message);
+    void Check(bool ok, const std::string& what, const std::string& detail);
+
+    Engine& m_engine;
+    std::ostream& m_out;
+    int m_fps;
+    int m_line = 0;
+    int m_passed = 0;
+    int m_failed = 0;
+};
+
+/// Splits a script line into words and double-quoted texts (escapes \" and \\); '#' starts a comment.
+bool TokenizeScriptLine(std::string_view line, std::vector<std::string>& words, std::vector<bool>& quoted,
+                        std::string& error);
+/// A field value as scripts print it: texts quoted, floats in shortest form.
+std::string FormatFieldValue(const FieldValue& v);
+
+} // namespace sg

@@ -1,0 +1,125 @@
+#pragma once
+// Scene objects: a name, tag, layer, active flag, a place in the hierarchy, a local transform, and
+// the components that give it behaviour.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/object_ref.h"
+
+namespace sg {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale = Vec3::One();
+
+    // ---- world transform ----
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 LossyScale() const;
+    void SetPosition(const Vec3& world);
+    void SetRotation(const Quat& world);
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+    /// Local point of this object to world space, and back.
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+
+    // ---- hierarchy ----
+    GameObject* Parent() const { return m_parent; }
+    const std::vector<GameObject*>& Children() const { return m_children; }
+    /// Reparents; keeps the world placement unless `keepWorld` is false. Null makes it a root.
+    void SetParent(GameObject* parent, bool keepWorld = true);
+    /// A descendant by path of names ("Body/Wheel FL"), or a direct child by name.
+    GameObject* FindChild(std::string_view path) const;
+    /// The first descendant with that name, depth first.
+    GameObject* FindDescendant(std::string_view name) const;
+    GameObject* Root();
+
+    // ---- activity ----
+    bool ActiveSelf() const { return m_activeSelf; }
+    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
+    void SetActive(bool active);
+    bool IsDestroyed() const { return m_destroyRequested; }
+
+    // ---- components ----
+    template <class T, class... A> T* AddComponent(A&&... args)
+    {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<A>(args)...);
+        T* c = owned.get();
+        Attach(std::move(owned));
+        return c;
+    }
+    template <class T> T* GetComponent() const
+    {
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
+    {
+        if (!includeInactive && !m_activeInHierarchy) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : m_children)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    {
+        if (!includeInactive && !m_activeInHierarchy) return;
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* child : m_children) child->GetComponentsInChildren(out, includeInactive);
+    }
+    template <class T> T* GetComponentInParent() const
+    {
+        for (const GameObject* o = this; o; o = o->m_parent)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    Component* GetComponentByTypeName(std::string_view typeName) const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+
+    Scene& GetScene() const { return *m_scene; }
+    const LifeToken& Life() const { return m_life; }
+
+private:
+    friend class Scene;
+    friend class Engine;
+
+    void Attach(std::unique_ptr<Component> c);
+    void RefreshActive(bool parentActive);
+
+    Scene* m_scene;
+    GameObject* m_parent = nullptr;
+    std::vector<GameObject*> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+    LifeToken m_life;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
+    bool m_destroyRequested = false;
+};
+
+template <class T> T* Component::GetComponent() const { return m_object->GetComponent<T>(); }
+
+} // namespace sg

@@ -1,0 +1,120 @@
+#include "platform/media.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+
+namespace sg {
+
+Texture::Texture(std::string n, int w, int h) : name(std::move(n)), width(w), height(h), rgba(std::size_t(w) * h * 4, 255) {}
+
+void Texture::SetPixel(int x, int y, const Color& c)
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
+    auto to8 = [](float v) { return std::uint8_t(Clamp01(v) * 255.0f + 0.5f); };
+    p[0] = to8(c.r);
+    p[1] = to8(c.g);
+    p[2] = to8(c.b);
+    p[3] = to8(c.a);
+    ++version;
+}
+
+Color Texture::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    const std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::Fill(const Color& c)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) SetPixel(x, y, c);
+}
+
+Color Material::GetColor(std::string_view prop) const
+{
+    auto it = m_props.find(prop);
+    if (it == m_props.end()) return Color::White();
+    if (auto* c = std::get_if<Color>(&it->second)) return *c;
+    return Color::White();
+}
+
+float Material::GetFloat(std::string_view prop) const
+{
+    auto it = m_props.find(prop);
+    if (it == m_props.end()) return 0;
+    if (auto* f = std::get_if<float>(&it->second)) return *f;
+    return 0;
+}
+
+TexturePtr Material::GetTexture(std::string_view prop) const
+{
+    auto it = m_props.find(prop);
+    if (it == m_props.end()) return nullptr;
+    if (auto* t = std::get_if<TexturePtr>(&it->second)) return *t;
+    return nullptr;
+}
+
+void Camera::Describe(Describer& d)
+{
+    SG_FIELD(d, fieldOfView);
+    SG_FIELD(d, farClipPlane);
+}
+
+void Animator::Describe(Describer& d)
+{
+    SG_FIELD(d, currentState);
+    SG_FIELD(d, playCount);
+}
+
+void AudioSource::Awake()
+{
+    if (playOnAwake) Play();
+}
+
+void AudioSource::Play()
+{
+    m_playing = true;
+    m_endsAt = Time().time + (clip ? clip->length / std::max(0.01f, std::abs(pitch)) : 0.0f);
+    if (auto* out = Kits().audio) out->Play(*this);
+}
+
+void AudioSource::Stop()
+{
+    if (!m_playing) return;
+    m_playing = false;
+    if (auto* out = Kits().audio) out->Stop(*this);
+}
+
+void AudioSource::Pause() { Stop(); }
+
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale)
+{
+    if (!oneShot) return;
+    ++oneShotCount;
+    if (auto* out = Kits().audio) out->PlayOneShot(*oneShot, volume * volumeScale, pitch);
+}
+
+bool AudioSource::IsPlaying() const { return m_playing; }
+
+void AudioSource::Update()
+{
+    if (m_playing && !loop && Time().time >= m_endsAt) m_playing = false;
+}
+
+void AudioSource::OnDestroy() { Stop(); }
+
+void AudioSource::Describe(Describer& d)
+{
+    SG_FIELD(d, volume);
+    SG_FIELD(d, pitch);
+    SG_FIELD(d, oneShotCount);
+    d.Computed("isPlaying", [this] { return FieldValue(m_playing); });
+    SG_OP(d, Play);
+    SG_OP(d, Stop);
+}
+
+} // namespace sg

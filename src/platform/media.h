@@ -1,0 +1,180 @@
+#pragma once
+// What the renderer and the sound output read: pictures, materials as named property bags, meshes,
+// render settings, cameras, lights, an animator, sounds. Headless they are plain inspectable state.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace sg {
+
+/// An RGBA8 picture, generated in code or decoded from a file.
+class Texture {
+public:
+    Texture() = default;
+    Texture(std::string name, int width, int height);
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba; ///< width * height * 4 bytes, rows top to bottom
+    bool isCube = false;            ///< a reflection cube: six faces stacked vertically
+    /// Bumped whenever the pixels change, so a renderer knows to upload again.
+    std::uint32_t version = 0;
+    void SetPixel(int x, int y, const Color& c);
+    Color GetPixel(int x, int y) const;
+    void Fill(const Color& c);
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+/// A material: named colour, float and picture properties ("_Color", "_MainTex", ...).
+class Material {
+public:
+    explicit Material(std::string name = {}) : name(std::move(name)) {}
+    std::string name;
+    std::string shader = "Standard";
+
+    void SetColor(std::string_view prop, const Color& c) { m_props[std::string(prop)] = c; }
+    void SetFloat(std::string_view prop, float v) { m_props[std::string(prop)] = v; }
+    void SetTexture(std::string_view prop, TexturePtr t) { m_props[std::string(prop)] = std::move(t); }
+    Color GetColor(std::string_view prop) const;
+    float GetFloat(std::string_view prop) const;
+    TexturePtr GetTexture(std::string_view prop) const;
+    bool HasProperty(std::string_view prop) const { return m_props.count(std::string(prop)) != 0; }
+
+    /// "_Color" and "_MainTex".
+    Color color() const { return GetColor("_Color"); }
+    void SetMainColor(const Color& c) { SetColor("_Color", c); }
+    TexturePtr mainTexture() const { return GetTexture("_MainTex"); }
+    void SetMainTexture(TexturePtr t) { SetTexture("_MainTex", std::move(t)); }
+
+    using Property = std::variant<Color, float, TexturePtr>;
+    const std::map<std::string, Property, std::less<>>& Properties() const { return m_props; }
+
+private:
+    std::map<std::string, Property, std::less<>> m_props;
+};
+using MaterialPtr = std::shared_ptr<Material>;
+
+enum class MeshKind { Box, RoundedBox, Cylinder, Sphere, Plane, RoadStrip };
+
+/// A generated mesh: a kind and its dimensions (metres), centred on the object's origin.
+struct Mesh {
+    MeshKind kind = MeshKind::Box;
+    Vec3 size = Vec3::One();  ///< box extents; cylinder: diameter x, height y (along local y)
+    float radius = 0.1f;      ///< rounded box corner radius
+    int segments = 16;
+};
+
+class MeshRenderer : public Component {
+    SG_COMPONENT(MeshRenderer)
+public:
+    Mesh mesh;
+    std::vector<MaterialPtr> materials; ///< shared: changing one changes every renderer using it
+    bool castShadows = true;
+    MaterialPtr material() const { return materials.empty() ? nullptr : materials[0]; }
+};
+
+/// Per scene: sky, ambient light, fog, reflection cube.
+struct RenderSettings {
+    Color skyTop{0.35f, 0.55f, 0.85f, 1};
+    Color skyHorizon{0.75f, 0.85f, 0.95f, 1};
+    Color ambientLight{0.4f, 0.4f, 0.45f, 1};
+    bool fog = false;
+    Color fogColor{0.7f, 0.75f, 0.8f, 1};
+    float fogStart = 80, fogEnd = 400;
+    TexturePtr reflectionCube;
+    TexturePtr skybox;
+};
+
+/// The colour-lookup effect of a camera (saturation, brightness, contrast, sharpness).
+struct ColorLookup {
+    bool enabled = false;
+    float saturation = 1, brightness = 1, contrast = 1, sharpness = 0;
+};
+
+class Camera : public Component {
+    SG_COMPONENT(Camera)
+public:
+    float fieldOfView = 60;   ///< vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    int depth = 0;            ///< the highest enabled camera draws the scene
+    Color background{0.2f, 0.2f, 0.25f, 1};
+    std::shared_ptr<ColorLookup> colorLookup = std::make_shared<ColorLookup>();
+    void Describe(Describer& d) override;
+};
+
+class Light : public Component {
+    SG_COMPONENT(Light)
+public:
+    enum class Type { Directional, Point, Spot };
+    Type type = Type::Directional;
+    Color color = Color::White();
+    float intensity = 1;
+    float range = 10;
+    bool shadows = false;
+};
+
+/// Plays animation states by name; headless it records the state and triggers.
+class Animator : public Component {
+    SG_COMPONENT(Animator)
+public:
+    void Play(std::string_view state) { currentState = state; ++playCount; }
+    void SetTrigger(std::string_view trigger) { triggers.emplace_back(trigger); }
+    std::string currentState;
+    std::vector<std::string> triggers;
+    int playCount = 0;
+    void Describe(Describer& d) override;
+};
+
+/// A sound clip by resource name, with its length.
+struct AudioClip {
+    std::string name;
+    float length = 1;
+};
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+class AudioOutput;
+
+class AudioSource : public Component {
+    SG_COMPONENT(AudioSource)
+public:
+    AudioClipPtr clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+    void Play();
+    void Stop();
+    void Pause();
+    void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1);
+    bool IsPlaying() const;
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Describe(Describer& d) override;
+    int oneShotCount = 0; ///< one-shots played, for tests and the inspector
+
+private:
+    bool m_playing = false;
+    double m_endsAt = 0;
+};
+
+/// Where sounds go: the desktop's mixer, or nothing headless. Global volume lives in the engine.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual void PlayOneShot(const AudioClip& clip, float volume, float pitch) = 0;
+    virtual void Play(const AudioSource& source) = 0;
+    virtual void Stop(const AudioSource& source) = 0;
+    virtual void SetGlobalVolume(float volume) = 0;
+};
+
+} // namespace sg

@@ -1,0 +1,266 @@
+#include "platform/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+
+namespace sg {
+namespace {
+
+struct WorldShape {
+    Collider* collider;
+    GameObject* root;
+    bool moving;
+    bool sphere;
+    Vec3 center;
+    Vec3 axis[3];
+    Vec3 half;      // box half extents along the axes
+    float radius;   // sphere radius; for boxes the bounding radius
+};
+
+WorldShape MakeShape(Collider* c)
+{
+    GameObject& o = c->gameObject();
+    WorldShape s{};
+    s.collider = c;
+    s.root = o.Root();
+    s.moving = c->AttachedRigidbody() != nullptr;
+    s.sphere = c->shape == Collider::Shape::Sphere;
+    s.center = o.TransformPoint(c->center);
+    Quat r = o.Rotation();
+    s.axis[0] = r * Vec3::Right();
+    s.axis[1] = r * Vec3::Up();
+    s.axis[2] = r * Vec3::Forward();
+    Vec3 scale = o.LossyScale();
+    if (s.sphere) {
+        s.radius = c->radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        s.half = {s.radius, s.radius, s.radius};
+    } else {
+        s.half = {std::abs(c->size.x * scale.x) * 0.5f, std::abs(c->size.y * scale.y) * 0.5f,
+                  std::abs(c->size.z * scale.z) * 0.5f};
+        s.radius = s.half.Length();
+    }
+    return s;
+}
+
+bool BoxBox(const WorldShape& a, const WorldShape& b)
+{
+    // Separating-axis test of two oriented boxes.
+    float R[3][3], AbsR[3][3];
+    const float ea[3] = {a.half.x, a.half.y, a.half.z};
+    const float eb[3] = {b.half.x, b.half.y, b.half.z};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = a.axis[i].Dot(b.axis[j]);
+            AbsR[i][j] = std::abs(R[i][j]) + 1e-6f;
+        }
+    Vec3 d = b.center - a.center;
+    const float t[3] = {d.Dot(a.axis[0]), d.Dot(a.axis[1]), d.Dot(a.axis[2])};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(t[i]) > ea[i] + eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2]) return false;
+    for (int j = 0; j < 3; ++j)
+        if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) >
+            ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j] + eb[j])
+            return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = ea[i1] * AbsR[i2][j] + ea[i2] * AbsR[i1][j];
+            float rb = eb[j1] * AbsR[i][j2] + eb[j2] * AbsR[i][j1];
+            if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+        }
+    return true;
+}
+
+Vec3 ClosestOnBox(const WorldShape& box, const Vec3& p)
+{
+    Vec3 d = p - box.center;
+    Vec3 q = box.center;
+    const float e[3] = {box.half.x, box.half.y, box.half.z};
+    for (int i = 0; i < 3; ++i) q += box.axis[i] * Clamp(d.Dot(box.axis[i]), -e[i], e[i]);
+    return q;
+}
+
+bool Overlap(const WorldShape& a, const WorldShape& b)
+{
+    if ((a.center - b.center).Length() > a.radius + b.radius) return false;
+    if (a.sphere && b.sphere) return true;
+    if (a.sphere) return (ClosestOnBox(b, a.center) - a.center).Length() <= a.radius;
+    if (b.sphere) return (ClosestOnBox(a, b.center) - b.center).Length() <= b.radius;
+    return BoxBox(a, b);
+}
+
+bool RaySphere(const Vec3& o, const Vec3& dir, const WorldShape& s, float& t, Vec3& n)
+{
+    Vec3 m = o - s.center;
+    float b = m.Dot(dir), c = m.Dot(m) - s.radius * s.radius;
+    if (c > 0 && b > 0) return false;
+    float disc = b * b - c;
+    if (disc < 0) return false;
+    t = std::max(0.0f, -b - std::sqrt(disc));
+    n = (o + dir * t - s.center).Normalized();
+    return true;
+}
+
+bool RayBox(const Vec3& o, const Vec3& dir, const WorldShape& s, float& t, Vec3& n)
+{
+    float tMin = 0, tMax = 1e30f;
+    int hitAxis = -1;
+    float hitF = 0;
+    Vec3 p = s.center - o;
+    const float e[3] = {s.half.x, s.half.y, s.half.z};
+    for (int i = 0; i < 3; ++i) {
+        float ea = s.axis[i].Dot(p), f = s.axis[i].Dot(dir);
+        if (std::abs(f) > 1e-9f) {
+            float t1 = (ea + e[i]) / f, t2 = (ea - e[i]) / f;
+            if (t1 > t2) std::swap(t1, t2);
+            if (t1 > tMin) {
+                tMin = t1;
+                hitAxis = i;
+                hitF = f;
+            }
+            tMax = std::min(tMax, t2);
+            if (tMin > tMax) return false;
+        } else if (-ea - e[i] > 0 || -ea + e[i] < 0) {
+            return false;
+        }
+    }
+    t = tMin;
+    n = hitAxis >= 0 ? s.axis[hitAxis] * (hitF > 0 ? -1.0f : 1.0f) : -dir;
+    return true;
+}
+
+bool Live(const Collider* c) { return c->gameObject().ActiveInHierarchy() && !c->IsDestroyed() && c->IsEnabled(); }
+
+// The collider's own object hears its contacts, and so does the body it belongs to.
+template <class F> void ForListeners(Collider& self, F&& call)
+{
+    GameObject* own = &self.gameObject();
+    Rigidbody* body = self.AttachedRigidbody();
+    GameObject* bodyObject = body ? &body->gameObject() : nullptr;
+    for (GameObject* target : {own, bodyObject == own ? nullptr : bodyObject}) {
+        if (!target) continue;
+        for (std::size_t i = 0; i < target->Components().size(); ++i) call(*target->Components()[i]);
+    }
+}
+
+void SendTrigger(Collider& self, Collider& other, bool enter)
+{
+    ForListeners(self, [&](Component& c) {
+        if (enter) c.OnTriggerEnter(other);
+        else c.OnTriggerExit(other);
+    });
+}
+
+void SendCollision(Collider& self, Collider& other, const Vec3& point, const Vec3& relVel)
+{
+    Collision col{&other, &other.gameObject(), point, relVel};
+    ForListeners(self, [&](Component& c) { c.OnCollisionEnter(col); });
+}
+
+} // namespace
+
+const std::string& Collider::Tag() const { return gameObject().tag; }
+
+void Collider::OnDestroy() {}
+
+const std::string& Collision::Tag() const { return gameObject->tag; }
+
+void PhysicsWorld::Register(Collider* c) { m_colliders.push_back(c); }
+
+void PhysicsWorld::Unregister(Collider* c)
+{
+    std::erase(m_colliders, c);
+    std::erase_if(m_touching, [c](const auto& p) { return p.first == c || p.second == c; });
+    std::erase_if(m_touchingList, [c](const auto& p) { return p.first == c || p.second == c; });
+    std::erase_if(m_reported, [c](const Contact& k) { return k.a == c || k.b == c; });
+}
+
+void PhysicsWorld::ReportContact(Collider& a, Collider& b, const Vec3& point, const Vec3& relativeVelocity)
+{
+    m_reported.push_back({&a, &b, point, relativeVelocity});
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           std::uint32_t layerMask, bool hitTriggers) const
+{
+    Vec3 dir = direction.Normalized();
+    if (dir.Length() == 0) return false;
+    bool found = false;
+    for (Collider* c : m_colliders) {
+        if (!Live(c) || (c->isTrigger && !hitTriggers)) continue;
+        int layer = c->gameObject().layer;
+        if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
+        WorldShape s = MakeShape(c);
+        float t;
+        Vec3 n;
+        bool ok = s.sphere ? RaySphere(origin, dir, s, t, n) : RayBox(origin, dir, s, t, n);
+        if (!ok || t > maxDistance || (found && t >= hit.distance)) continue;
+        found = true;
+        hit = {c, origin + dir * t, n, t};
+    }
+    return found;
+}
+
+void PhysicsWorld::Dispatch()
+{
+    std::vector<WorldShape> shapes;
+    shapes.reserve(m_colliders.size());
+    for (Collider* c : m_colliders)
+        if (Live(c)) shapes.push_back(MakeShape(c));
+
+    m_now.clear();
+    m_nowList.clear();
+    auto add = [this](Collider* a, Collider* b) {
+        if (m_now.insert(Key(a, b)).second) m_nowList.push_back({a, b});
+    };
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (!shapes[i].moving) continue;
+        for (std::size_t j = 0; j < shapes.size(); ++j) {
+            if (i == j || (shapes[j].moving && j < i)) continue;
+            if (shapes[i].root == shapes[j].root) continue; // parts of one body do not touch each other
+            if (Overlap(shapes[i], shapes[j])) add(shapes[i].collider, shapes[j].collider);
+        }
+    }
+    std::vector<Contact> reported;
+    reported.swap(m_reported);
+    for (const Contact& k : reported) add(k.a, k.b);
+
+    std::vector<Pair> enters, exits;
+    for (const Pair& p : m_nowList)
+        if (!m_touching.count(Key(p.first, p.second))) enters.push_back(p);
+    for (const Pair& p : m_touchingList)
+        if (!m_now.count(Key(p.first, p.second))) exits.push_back(p);
+    m_touching = m_now;
+    m_touchingList = m_nowList;
+
+    auto velocityOf = [](Collider* c) {
+        Rigidbody* rb = c->AttachedRigidbody();
+        return rb ? rb->velocity : Vec3{};
+    };
+    // A callback may unregister a collider (and so drop its pairs) before its turn comes.
+    auto stillTouching = [this](Collider* a, Collider* b) { return m_touching.count(Key(a, b)) != 0; };
+    for (const auto& [a, b] : enters) {
+        if (!stillTouching(a, b)) continue;
+        if (a->isTrigger || b->isTrigger) {
+            SendTrigger(*a, *b, true);
+            if (stillTouching(a, b)) SendTrigger(*b, *a, true);
+        } else {
+            Vec3 point = (a->gameObject().Position() + b->gameObject().Position()) * 0.5f;
+            for (const Contact& k : reported)
+                if ((k.a == a && k.b == b) || (k.a == b && k.b == a)) point = k.point;
+            Vec3 rel = velocityOf(a) - velocityOf(b);
+            SendCollision(*a, *b, point, rel);
+            if (stillTouching(a, b)) SendCollision(*b, *a, point, -rel);
+        }
+    }
+    auto registered = [this](Collider* c) { return std::find(m_colliders.begin(), m_colliders.end(), c) != m_colliders.end(); };
+    for (const auto& [a, b] : exits) {
+        if (!(a->isTrigger || b->isTrigger) || !registered(a) || !registered(b)) continue;
+        SendTrigger(*a, *b, false);
+        if (registered(a) && registered(b)) SendTrigger(*b, *a, false);
+    }
+}
+
+} // namespace sg

@@ -1,0 +1,67 @@
+#pragma once
+// A scene: the live objects of one build index, plus its render settings.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/media.h"
+
+namespace sg {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, int buildIndex, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    int BuildIndex() const { return m_buildIndex; }
+    const std::string& Name() const { return m_name; }
+    Engine& GetEngine() const { return *m_engine; }
+
+    /// A new object (active) under `parent`, or a root when null.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+
+    /// First active object with that name, or with that tag; null when none.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    /// First live component of the type among active objects, in creation order.
+    Component* FindComponentByTypeName(std::string_view typeName, bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const
+    {
+        for (auto* c : m_components)
+            if (auto* t = dynamic_cast<T*>(c))
+                if (!c->IsDestroyed() && (includeInactive || c->gameObject().ActiveInHierarchy())) return t;
+        return nullptr;
+    }
+    template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const
+    {
+        for (auto* c : m_components)
+            if (auto* t = dynamic_cast<T*>(c))
+                if (!c->IsDestroyed() && (includeInactive || c->gameObject().ActiveInHierarchy())) out.push_back(t);
+    }
+
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
+    /// Components in creation order; the engine's per-frame walk.
+    const std::vector<Component*>& ComponentsInOrder() const { return m_components; }
+
+    RenderSettings renderSettings;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+
+    Engine* m_engine;
+    int m_buildIndex;
+    std::string m_name;
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Component*> m_components;
+};
+
+} // namespace sg

@@ -1,0 +1,226 @@
+#include "platform/widgets.h"
+
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+namespace sg {
+
+Binding::Binding(Component& target, std::string_view op, std::vector<Arg> fixedArgs, bool appendValue, ArgType valueType)
+    : m_target(&target), m_op(op), m_fixed(std::move(fixedArgs)), m_appendValue(appendValue)
+{
+    m_info = target.Described().FindOp(op);
+    SG_CHECK(m_info, std::string("binding to unknown operation ") + std::string(target.TypeName()) + "." + m_op);
+    std::size_t want = m_fixed.size() + (appendValue ? 1 : 0);
+    SG_CHECK(m_info->params.size() == want,
+             std::string("binding to ") + std::string(target.TypeName()) + "." + m_op + " with the wrong argument count");
+    for (std::size_t i = 0; i < m_fixed.size(); ++i) {
+        Arg converted;
+        SG_CHECK(ConvertArg(m_fixed[i], m_info->params[i], converted),
+                 std::string("binding to ") + std::string(target.TypeName()) + "." + m_op + " with a wrong argument type");
+        m_fixed[i] = converted;
+    }
+    if (appendValue) {
+        Arg probe;
+        switch (valueType) {
+        case ArgType::Int: probe = 0; break;
+        case ArgType::Float: probe = 0.0f; break;
+        case ArgType::Bool: probe = false; break;
+        case ArgType::Text: probe = std::string(); break;
+        }
+        Arg out;
+        SG_CHECK(ConvertArg(probe, m_info->params.back(), out),
+                 std::string("binding to ") + std::string(target.TypeName()) + "." + m_op + " with a wrong value type");
+    }
+}
+
+void Binding::Run(const Arg* value) const
+{
+    if (!m_target) return;
+    if (!m_appendValue) {
+        m_info->call(m_fixed);
+        return;
+    }
+    std::vector<Arg> args = m_fixed;
+    Arg converted;
+    ConvertArg(*value, m_info->params.back(), converted);
+    args.push_back(std::move(converted));
+    m_info->call(args);
+}
+
+UiRect Widget::CanvasRect() const
+{
+    for (GameObject* p = gameObject().Parent(); p; p = p->Parent())
+        if (auto* w = p->GetComponent<Widget>()) {
+            UiRect base = w->CanvasRect();
+            return {base.x + rect.x, base.y + rect.y, rect.w, rect.h};
+        }
+    return rect;
+}
+
+void Label::Describe(Describer& d)
+{
+    SG_FIELD(d, text);
+    SG_FIELD(d, color);
+}
+
+void Image::Describe(Describer& d)
+{
+    SG_FIELD(d, color);
+    SG_FIELD(d, fillAmount);
+}
+
+void Button::OnClick(Component& target, std::string_view op, std::vector<Arg> args)
+{
+    m_bindings.emplace_back(target, op, std::move(args), false);
+}
+
+void Button::Click()
+{
+    if (!interactable) return;
+    for (const auto& b : m_bindings) b.Run(nullptr);
+    for (const auto& l : m_listeners) l();
+}
+
+void Button::Describe(Describer& d)
+{
+    SG_FIELD(d, interactable);
+    SG_FIELD(d, caption);
+    SG_OP(d, Click);
+}
+
+float Slider::Fit(float v) const
+{
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = Clamp(v, lo, hi);
+    return wholeNumbers ? std::round(v) : v;
+}
+
+void Slider::SetValueWithoutNotify(float v) { m_value = Fit(v); }
+
+void Slider::SetValue(float v)
+{
+    float fitted = Fit(v);
+    if (fitted == m_value) return;
+    m_value = fitted;
+    Arg a = m_value;
+    for (const auto& b : m_bindings) b.Run(&a);
+    for (const auto& l : m_listeners) l(m_value);
+}
+
+void Slider::OnValueChanged(Component& target, std::string_view op)
+{
+    m_bindings.emplace_back(target, op, std::vector<Arg>{}, true, ArgType::Float);
+}
+
+void Slider::Describe(Describer& d)
+{
+    d.Computed("value", [this] { return FieldValue(m_value); });
+    SG_FIELD(d, minValue);
+    SG_FIELD(d, maxValue);
+    SG_FIELD(d, interactable);
+    SG_OP(d, SetValue);
+}
+
+void Toggle::SetIsOn(bool on)
+{
+    if (on == m_on) return;
+    m_on = on;
+    Arg a = m_on;
+    for (const auto& b : m_bindings) b.Run(&a);
+    for (const auto& l : m_listeners) l(m_on);
+}
+
+void Toggle::OnValueChanged(Component& target, std::string_view op)
+{
+    m_bindings.emplace_back(target, op, std::vector<Arg>{}, true, ArgType::Bool);
+}
+
+void Toggle::Describe(Describer& d)
+{
+    d.Computed("isOn", [this] { return FieldValue(m_on); });
+    SG_FIELD(d, interactable);
+    SG_OP(d, SetIsOn);
+}
+
+void Dropdown::SetValueWithoutNotify(int index)
+{
+    int last = int(options.size()) - 1;
+    m_value = index < 0 ? 0 : (last >= 0 && index > last ? last : index);
+}
+
+void Dropdown::SetValue(int index)
+{
+    int before = m_value;
+    SetValueWithoutNotify(index);
+    if (m_value == before) return;
+    Arg a = m_value;
+    for (const auto& b : m_bindings) b.Run(&a);
+    for (const auto& l : m_listeners) l(m_value);
+}
+
+void Dropdown::OnValueChanged(Component& target, std::string_view op)
+{
+    m_bindings.emplace_back(target, op, std::vector<Arg>{}, true, ArgType::Int);
+}
+
+void Dropdown::Describe(Describer& d)
+{
+    d.Computed("value", [this] { return FieldValue(m_value); });
+    SG_FIELD(d, options);
+    SG_FIELD(d, interactable);
+    SG_OP(d, SetValue);
+}
+
+namespace {
+std::string LimitCodePoints(std::string_view s, int limit)
+{
+    if (limit <= 0) return std::string(s);
+    std::size_t i = 0;
+    int count = 0;
+    while (i < s.size() && count < limit) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        i += len;
+        ++count;
+    }
+    return std::string(s.substr(0, std::min(i, s.size())));
+}
+} // namespace
+
+void InputField::SetText(std::string_view t)
+{
+    std::string limited = LimitCodePoints(t, characterLimit);
+    if (limited == m_text) return;
+    m_text = std::move(limited);
+    Arg a = m_text;
+    for (const auto& b : m_bindings) b.Run(&a);
+    for (const auto& l : m_listeners) l(m_text);
+}
+
+void InputField::EndEdit()
+{
+    Arg a = m_text;
+    for (const auto& b : m_endBindings) b.Run(&a);
+}
+
+void InputField::OnValueChanged(Component& target, std::string_view op)
+{
+    m_bindings.emplace_back(target, op, std::vector<Arg>{}, true, ArgType::Text);
+}
+
+void InputField::OnEndEdit(Component& target, std::string_view op)
+{
+    m_endBindings.emplace_back(target, op, std::vector<Arg>{}, true, ArgType::Text);
+}
+
+void InputField::Describe(Describer& d)
+{
+    d.Computed("text", [this] { return FieldValue(m_text); });
+    SG_FIELD(d, interactable);
+    SG_OP(d, SetText);
+    SG_OP(d, EndEdit);
+}
+
+} // namespace sg

@@ -1,0 +1,169 @@
+#pragma once
+// User-interface controls as components. A screen object is any object: shown or hidden by its
+// active flag. Controls bind to described operations by name, so a button press runs exactly what
+// the script runner's `call` would run.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/media.h"
+
+namespace sg {
+
+/// Placement in a 1280 x 720 reference canvas, relative to the nearest ancestor widget (pixels).
+struct UiRect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+/// A call of a described operation with fixed arguments; controls with a value append it.
+class Binding {
+public:
+    /// Fails (a programmer error) when `target` does not describe `op` with fitting parameters.
+    Binding(Component& target, std::string_view op, std::vector<Arg> fixedArgs, bool appendValue,
+            ArgType valueType = ArgType::Int);
+    /// Runs the operation; does nothing once the target is destroyed.
+    void Run(const Arg* value) const;
+    const std::string& OpName() const { return m_op; }
+
+private:
+    Ref<Component> m_target;
+    std::string m_op;
+    const OpInfo* m_info = nullptr;
+    std::vector<Arg> m_fixed;
+    bool m_appendValue;
+};
+
+class Widget : public Component {
+public:
+    UiRect rect;
+    /// The absolute rectangle in the reference canvas.
+    UiRect CanvasRect() const;
+};
+
+class Label : public Widget {
+    SG_COMPONENT(Label)
+public:
+    std::string text;
+    Color color = Color::White();
+    float fontSize = 24;
+    enum class Align { Left, Center, Right } align = Align::Center;
+    void SetText(std::string_view t) { text = t; }
+    void Describe(Describer& d) override;
+};
+
+class Image : public Widget {
+    SG_COMPONENT(Image)
+public:
+    TexturePtr sprite;
+    Color color = Color::White();
+    float fillAmount = 1; ///< 0..1 for bars drawn as filled images
+    void Describe(Describer& d) override;
+};
+
+class Button : public Widget {
+    SG_COMPONENT(Button)
+public:
+    std::string caption;
+    bool interactable = true;
+    Color color = {0.25f, 0.3f, 0.4f, 1};
+    /// Binds a press to `op` of `target` with fixed arguments.
+    void OnClick(Component& target, std::string_view op, std::vector<Arg> args = {});
+    void OnClick(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
+    /// A press: runs the bindings in order; nothing when not interactable.
+    void Click();
+    const std::vector<Binding>& Bindings() const { return m_bindings; }
+    void Describe(Describer& d) override;
+
+private:
+    std::vector<Binding> m_bindings;
+    std::vector<std::function<void()>> m_listeners;
+};
+
+class Slider : public Widget {
+    SG_COMPONENT(Slider)
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    bool interactable = true;
+    float value() const { return m_value; }
+    /// Clamps (and rounds for whole numbers); fires the change event when the value changes.
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v);
+    void OnValueChanged(Component& target, std::string_view op);
+    void OnValueChanged(std::function<void(float)> listener) { m_listeners.push_back(std::move(listener)); }
+    void Describe(Describer& d) override;
+
+private:
+    float Fit(float v) const;
+    float m_value = 0;
+    std::vector<Binding> m_bindings;
+    std::vector<std::function<void(float)>> m_listeners;
+};
+
+class Toggle : public Widget {
+    SG_COMPONENT(Toggle)
+public:
+    std::string caption;
+    bool interactable = true;
+    bool isOn() const { return m_on; }
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on) { m_on = on; }
+    void OnValueChanged(Component& target, std::string_view op);
+    void OnValueChanged(std::function<void(bool)> listener) { m_listeners.push_back(std::move(listener)); }
+    void Describe(Describer& d) override;
+
+private:
+    bool m_on = false;
+    std::vector<Binding> m_bindings;
+    std::vector<std::function<void(bool)>> m_listeners;
+};
+
+class Dropdown : public Widget {
+    SG_COMPONENT(Dropdown)
+public:
+    std::vector<std::string> options;
+    bool interactable = true;
+    int value() const { return m_value; }
+    /// Fires the change event when the index changes; out-of-range indices are clamped.
+    void SetValue(int index);
+    void SetValueWithoutNotify(int index);
+    void OnValueChanged(Component& target, std::string_view op);
+    void OnValueChanged(std::function<void(int)> listener) { m_listeners.push_back(std::move(listener)); }
+    void Describe(Describer& d) override;
+
+private:
+    int m_value = 0;
+    std::vector<Binding> m_bindings;
+    std::vector<std::function<void(int)>> m_listeners;
+};
+
+class InputField : public Widget {
+    SG_COMPONENT(InputField)
+public:
+    std::string placeholder;
+    bool interactable = true;
+    int characterLimit = 0; ///< 0: no limit (counted in code points)
+    const std::string& text() const { return m_text; }
+    /// Sets the text and fires the change event when it differs.
+    void SetText(std::string_view t);
+    void SetTextWithoutNotify(std::string_view t) { m_text = t; }
+    /// The player finished editing (enter or focus lost).
+    void EndEdit();
+    void OnValueChanged(Component& target, std::string_view op);
+    void OnValueChanged(std::function<void(const std::string&)> listener) { m_listeners.push_back(std::move(listener)); }
+    void OnEndEdit(Component& target, std::string_view op);
+    void Describe(Describer& d) override;
+
+private:
+    std::string m_text;
+    std::vector<Binding> m_bindings;
+    std::vector<Binding> m_endBindings;
+    std::vector<std::function<void(const std::string&)>> m_listeners;
+};
+
+} // namespace sg

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/script_runner.h"
+#include "platform/engine.h"
+#include "platform/save_store.h"
+#include "platform/widgets.h"
+
+namespace sg {
+namespace {
+
+class Panel : public Component {
+    SG_COMPONENT(Panel)
+public:
+    int presses = 0;
+    float volume = 0;
+    std::string name = "Guest";
+    std::vector<int> levels{1, 2, 3};
+    GameObject* Dialog = nullptr;
+    Button* OkBtn = nullptr;
+    Label* Title = nullptr;
+    Slider* Volume = nullptr;
+    InputField* NameInput = nullptr;
+    void Press() { ++presses; }
+    void SetVolume(float v) { volume = v; }
+    void Rename(std::string n) { name = std::move(n); }
+    void Describe(Describer& d) override
+    {
+        SG_OP(d, Press);
+        SG_OP(d, SetVolume);
+        SG_OP(d, Rename);
+        SG_FIELD(d, presses);
+        SG_FIELD(d, volume);
+        SG_FIELD(d, name);
+        SG_FIELD(d, levels);
+        SG_FIELD(d, Dialog);
+        SG_FIELD(d, OkBtn);
+        SG_FIELD(d, Title);
+        SG_FIELD(d, Volume);
+        SG_FIELD(d, NameInput);
+    }
+};
+
+struct RunnerFixture : ::testing::Test {
+    Engine engine;
+    std::ostringstream out;
+    RunnerFixture()
+    {
+        engine.Scenes().Register(0, "Test", [](Scene& s) {
+            GameObject* root = s.CreateObject("UI");
+            auto* p = root->AddComponent<Panel>();
+            p->Dialog = s.CreateObject("Dialog", root);
+            p->Dialog->SetActive(false);
+            p->OkBtn = s.CreateObject("Ok", root)->AddComponent<Button>();
+            p->OkBtn->OnClick(*p, "Press");
+            p->Title = s.CreateObject("Title", root)->AddComponent<Label>();
+            p->Title->text = "Garage";
+            p->Volume = s.CreateObject("Volume", root)->AddComponent<Slider>();
+            p->Volume->OnValueChanged(*p, "SetVolume");
+            p->NameInput = s.CreateObject("Name", root)->AddComponent<InputField>();
+            p->NameInput->OnEndEdit(*p, "Rename");
+        });
+    }
+    int Run(const std::string& script)
+    {
+        ScriptRunner runner(engine, out);
+        return runner.Run(script);
+    }
+};
+
+TEST_F(RunnerFixture, PlaysTheScreensLikeAPlayer)
+{
+    EXPECT_EQ(Run("set int RVC 500\n"
+                  "start\n"
+                  "click Panel.OkBtn\n"
+                  "call Panel.Press\n"
+                  "slide Panel.Volume 0.25\n"
+                  "type Panel.NameInput \"Sara \\\"Speed\\\"\"\n"
+                  "expect Panel.presses 2\n"
+                  "expect Panel.volume 0.25\n"
+                  "expect Panel.name \"Sara \\\"Speed\\\"\"\n"
+                  "expect Panel.Dialog.visible false\n"
+                  "expect Panel.Title.text \"Garage\"\n"
+                  "expect Panel.levels[2] >= 3\n"
+                  "expect Panel.levels.count 3\n"
+                  "expect int RVC > 499\n"
+                  "expect scene 0\n"),
+              0)
+        << out.str();
+    EXPECT_NE(out.str().find("9 passed, 0 failed"), std::string::npos) << out.str();
+}
+
+TEST_F(RunnerFixture, PrintAndDumpUseTheScriptFormats)
+{
+    EXPECT_EQ(Run("set text UserName \"A\"\nset float F 1.5\nstart\nprint Panel\ndump store\n"), 0);
+    const std::string s = out.str();
+    for (const char* line : {"Panel.presses = 0\n", "Panel.name = \"Guest\"\n", "Panel.levels.count = 3\n",
+                             "Panel.levels[0] = 1\n", "Panel.Dialog.visible = false\n", "Panel.Title.text = \"Garage\"\n",
+                             "Panel.OkBtn.interactable = true\n", "float F = 1.5\ntext UserName = \"A\"\n"})
+        EXPECT_NE(s.find(line), std::string::npos) << line << "\n" << s;
+}
+
+TEST_F(RunnerFixture, ErrorsStopTheScriptWithTheirLineNumber)
+{
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"start\nfly away\n", "error: line 2: unknown command fly"},
+        {"start\ncall Nobody.Press\n", "error: line 2: no live Nobody"},
+        {"start\ncall Panel.Jump\n", "error: line 2: Panel has no operation Jump"},
+        {"start\nexpect Panel.speed 3\n", "error: line 2: Panel has no field speed"},
+        {"start\ncall Panel.SetVolume loud\n", "error: line 2: argument 1 of SetVolume must be float"},
+        {"start\ncall Panel.Press 1\n", "error: line 2: Panel.Press takes 0 argument(s)"},
+        {"start\nexpect Panel.levels[3] 1\n", "error: line 2: Panel.levels[3] is out of range"},
+        {"start\nclick Panel.Title\n", "error: line 2: Panel.Title is not a button"},
+        {"set int K nope\n", "error: line 1: not an integer: nope"},
+        {"start 9\n", "error: line 1: no scene with build index 9"},
+        {"echo \"open\n", "error: line 1: unterminated text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        out.str("");
+        EXPECT_EQ(Run(c.script), 1);
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("0 passed, 1 failed"), std::string::npos) << out.str();
+    }
+}
+
+TEST_F(RunnerFixture, AFailedExpectationFailsTheRunButTheScriptGoesOn)
+{
+    EXPECT_EQ(Run("start\nexpect Panel.presses 1\nexpect Panel.presses 0\n"), 1);
+    EXPECT_NE(out.str().find("FAIL line 2: Panel.presses == 1 (got 0)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("1 passed, 1 failed"), std::string::npos);
+}
+
+TEST_F(RunnerFixture, HiddenControlsCannotBeUsed)
+{
+    EXPECT_EQ(Run("start\ncall Panel.Press\n"), 0);
+    engine.FindObjectOfType<Panel>()->OkBtn->gameObject().SetActive(false);
+    out.str("");
+    ScriptRunner again(engine, out);
+    EXPECT_EQ(again.Run("click Panel.OkBtn\n"), 1);
+    EXPECT_NE(out.str().find("is not shown"), std::string::npos);
+}
+
+} // namespace
+} // namespace sg
