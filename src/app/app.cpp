@@ -9,6 +9,11 @@
 
 #include "app/script_runner.h"
 #include "backends/fribidi/fribidi_shaper.h"
+#include "backends/headless/fixed_device.h"
+#include "backends/headless/headless_codec.h"
+#include "backends/headless/json_list_text.h"
+#include "backends/headless/recording_browser.h"
+#include "backends/headless/seeded_random.h"
 #include "backends/sqlite/sqlite_store.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -87,10 +92,27 @@ int PlayScript(const Options& o, const std::string& storePath)
 {
     std::unique_ptr<SaveStore> store = OpenSaveStore(storePath);
     FribidiShaper shaper;
+    RecordingBrowser browser;
+    FixedDevice device;
+    if (!o.now.empty() && !device.SetNow(o.now)) {
+        std::fprintf(stderr, "streetgarage: bad --now %s (want YYYY-MM-DDTHH:MM:SS)\n", o.now.c_str());
+        return 2;
+    }
+    if (!o.systemLanguage.empty()) device.SetSystemLanguage(o.systemLanguage);
+    SeededRandom random(o.seedGiven ? o.seed : 1);
+    HeadlessCodec codec;
+    JsonListText listText;
     Services services;
     services.store = store.get();
     services.shaper = &shaper;
+    services.browser = &browser;
+    services.device = &device;
+    services.random = &random;
+    services.codec = &codec;
+    services.listText = &listText;
     Engine engine(services);
+    // The device clock follows the virtual clock, so a scripted run sees time pass.
+    engine.AddFrameHook([&device](float dt) { device.Advance(dt); });
     engine.clock.fixedDeltaTime = 1.0f / 60.0f;
     engine.resources.SetAssetRoot(o.assets);
     RegisterGame(engine);

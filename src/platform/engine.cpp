@@ -115,6 +115,7 @@ void Engine::Frame(float dt)
     clock.time += clock.deltaTime;
     clock.unscaledTime += dt;
 
+    for (std::size_t i = 0; i < m_frameHooks.size(); ++i) m_frameHooks[i].second(dt);
     RunStarts();
 
     m_fixedAccumulator += clock.deltaTime;
@@ -554,6 +555,17 @@ int Engine::AddPhysicsStepper(std::function<void(float)> stepper)
 void Engine::RemovePhysicsStepper(int id)
 {
     std::erase_if(m_steppers, [id](const auto& s) { return s.first == id; });
+}
+
+int Engine::AddFrameHook(std::function<void(float)> hook)
+{
+    m_frameHooks.emplace_back(m_nextStepperId, std::move(hook));
+    return m_nextStepperId++;
+}
+
+void Engine::RemoveFrameHook(int id)
+{
+    std::erase_if(m_frameHooks, [id](const auto& s) { return s.first == id; });
 }
 
 } // namespace sg

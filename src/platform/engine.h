@@ -137,6 +137,10 @@ public:
     /// Called every physics step after FixedUpdate (vehicle and traffic backends).
     int AddPhysicsStepper(std::function<void(float step)> stepper);
     void RemovePhysicsStepper(int id);
+    /// Called at the start of every frame with its real time step, before any component runs
+    /// (backends deliver finished requests and advance clocks here, on the main thread).
+    int AddFrameHook(std::function<void(float dt)> hook);
+    void RemoveFrameHook(int id);
 
     // ---- lifecycle plumbing (GameObject and Component use these) ----
     void OnComponentAdded(Component& c);
@@ -185,6 +189,7 @@ private:
     std::vector<InvokeEntry> m_invokes;
     std::vector<RoutineEntry> m_routines;
     std::vector<std::pair<int, std::function<void(float)>>> m_steppers;
+    std::vector<std::pair<int, std::function<void(float)>>> m_frameHooks;
     std::vector<Component*> m_toAwake;
     std::vector<Component*> m_toStart;
     std::vector<GameObject*> m_toDestroy;

@@ -75,7 +75,10 @@ struct NextFrame {
 };
 
 /// Resume once this many seconds of game time have passed.
+// The awaiters have constructors on purpose: g++ 12 destroys a brace-initialised aggregate
+// temporary in a co_await expression twice.
 struct WaitSeconds {
+    explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {WaitKind::Seconds, seconds, 0, nullptr}; }
@@ -84,6 +87,7 @@ struct WaitSeconds {
 
 /// Resume in the first frame after the request reports done.
 struct WaitFor {
+    explicit WaitFor(std::shared_ptr<const Pending> p) : pending(std::move(p)) {}
     std::shared_ptr<const Pending> pending;
     bool await_ready() const noexcept { return !pending || pending->IsDone(); }
     void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {WaitKind::Pending, 0, 0, pending}; }

@@ -171,6 +171,7 @@ struct TravelCase {
     float start;
     float step;
     float expected;
+    friend void PrintTo(const TravelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WheelTravelStep : public ::testing::TestWithParam<TravelCase> {};
@@ -186,7 +187,9 @@ TEST_P(WheelTravelStep, KeepsTheBodyOnItsWheels)
     v.SetWheelTravel(c.wheel, v.SuspensionDistance(c.wheel) + c.step);
 
     EXPECT_FLOAT_EQ(v.SuspensionDistance(c.wheel), c.expected);
-    if (!IsFrontWheel(c.wheel)) EXPECT_FLOAT_EQ(v.SuspensionDistance(ExtraRearWheel(0)), c.expected);
+    if (!IsFrontWheel(c.wheel)) {
+        EXPECT_FLOAT_EQ(v.SuspensionDistance(ExtraRearWheel(0)), c.expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, WheelTravelStep, ::testing::Values(

@@ -1,0 +1,161 @@
+#include "backends/fribidi/fribidi_shaper.h"
+
+#include <fribidi.h>
+
+#include <limits>
+#include <vector>
+
+namespace sg {
+
+namespace {
+
+constexpr FriBidiChar kReplacement = 0xFFFD;
+constexpr FriBidiChar kArabicLetterMark = 0x061C;
+
+// Mirroring turns "(" into ")" inside right-to-left runs; PRES and LIGA give the joined letter
+// forms and the LAM-ALEF ligatures the stored Persian texts are made of.
+constexpr FriBidiFlags kFlags = FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC;
+
+// FriBidi's own UTF-8 reader trusts its input and reads past a cut-off sequence, so decoding is
+// done here: every ill-formed sequence (its longest valid prefix) becomes one U+FFFD.
+std::vector<FriBidiChar> DecodeUtf8(std::string_view text)
+{
+    std::vector<FriBidiChar> out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char lead = static_cast<unsigned char>(text[i++]);
+        if (lead < 0x80) {
+            out.push_back(lead);
+            continue;
+        }
+        int more = 0;
+        FriBidiChar cp = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+            cp = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            cp = lead & 0x0F;
+            if (lead == 0xE0) low = 0xA0; // overlong
+            if (lead == 0xED) high = 0x9F; // surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            cp = lead & 0x07;
+            if (lead == 0xF0) low = 0x90; // overlong
+            if (lead == 0xF4) high = 0x8F; // above U+10FFFF
+        } else {
+            out.push_back(kReplacement);
+            continue;
+        }
+        bool complete = true;
+        for (; more > 0; --more) {
+            unsigned char next = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+            if (next < low || next > high) {
+                complete = false;
+                break;
+            }
+            cp = cp << 6 | (next & 0x3F);
+            ++i;
+            low = 0x80;
+            high = 0xBF;
+        }
+        out.push_back(complete ? cp : kReplacement);
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, FriBidiChar cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The U+FEFF FriBidi leaves behind each LAM-ALEF ligature, ZWNJ and ZWJ, direction marks and
+// embeddings have done their work once a line is shaped and reordered; a glyph renderer would
+// draw them as boxes.
+bool IsInvisibleControl(FriBidiChar ch)
+{
+    FriBidiCharType type = fribidi_get_bidi_type(ch);
+    return FRIBIDI_IS_EXPLICIT_OR_BN(type) || FRIBIDI_IS_ISOLATE(type) || ch == FRIBIDI_CHAR_LRM ||
+           ch == FRIBIDI_CHAR_RLM || ch == kArabicLetterMark;
+}
+
+// One line (one paragraph, no line break inside) from reading order to visual order, appended
+// to out. False, with out untouched, when the line holds no right-to-left text.
+bool AppendShapedLine(std::string& out, std::string_view line)
+{
+    if (line.size() > static_cast<std::size_t>(std::numeric_limits<FriBidiStrIndex>::max())) return false;
+    std::vector<FriBidiChar> text = DecodeUtf8(line);
+    const auto length = static_cast<FriBidiStrIndex>(text.size());
+    std::vector<FriBidiCharType> types(text.size());
+    fribidi_get_bidi_types(text.data(), length, types.data());
+    bool rightToLeft = false;
+    for (FriBidiCharType type : types) rightToLeft = rightToLeft || FRIBIDI_IS_RTL(type);
+    if (!rightToLeft) return false;
+
+    // Captions and messages are Persian sentences, so the line reads from the right even when
+    // it opens with a Latin word or a number.
+    FriBidiParType baseDirection = FRIBIDI_PAR_RTL;
+    std::vector<FriBidiBracketType> brackets(text.size());
+    fribidi_get_bracket_types(text.data(), length, types.data(), brackets.data());
+    std::vector<FriBidiLevel> levels(text.size());
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &baseDirection,
+                                            levels.data()) == 0) {
+        return false;
+    }
+
+    // Joining and shaping work on the reading order; reordering comes last.
+    std::vector<FriBidiArabicProp> joining(text.size());
+    fribidi_get_joining_types(text.data(), length, joining.data());
+    fribidi_join_arabic(types.data(), length, levels.data(), joining.data());
+    fribidi_shape(kFlags, levels.data(), length, joining.data(), text.data());
+    if (fribidi_reorder_line(kFlags, types.data(), length, 0, baseDirection, levels.data(),
+                             text.data(), nullptr) == 0) {
+        return false;
+    }
+
+    for (FriBidiChar ch : text) {
+        if (!IsInvisibleControl(ch)) AppendUtf8(out, ch);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string FribidiShaper::Shape(std::string_view readingOrder)
+{
+    std::string out;
+    out.reserve(readingOrder.size());
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = readingOrder.find('\n', start);
+        std::string_view line = readingOrder.substr(start, end == std::string_view::npos ? end : end - start);
+        // A '\r' of a "\r\n" ending stays at the end of its line instead of being reordered.
+        const bool carriageReturn = !line.empty() && line.back() == '\r';
+        if (carriageReturn) line.remove_suffix(1);
+        // A line without right-to-left text comes back byte for byte, even ill-formed UTF-8.
+        if (!AppendShapedLine(out, line)) out += line;
+        if (carriageReturn) out += '\r';
+        if (end == std::string_view::npos) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+} // namespace sg

@@ -1,0 +1,34 @@
+#pragma once
+// The racing-AI kit of tests: remembers which opponents drive and whether the race started.
+
+#include <set>
+
+#include "platform/kits/racing_ai.h"
+
+namespace sg {
+
+class FakeRacingAi : public RacingAi {
+public:
+    /// Whether a race course with statistics is present (the runner sets it when a course spawns).
+    void SetHasRaceStatistics(bool present) { m_hasStatistics = present; }
+
+    void SetAiInputEnabled(GameObject& opponent, bool enabled) override
+    {
+        if (enabled) m_driving.insert(&opponent);
+        else m_driving.erase(&opponent);
+    }
+    bool AiInputEnabled(const GameObject& opponent) const override { return m_driving.count(&opponent) != 0; }
+    bool HasRaceStatistics() const override { return m_hasStatistics; }
+    void StartRace() override
+    {
+        if (m_hasStatistics) m_started = true;
+    }
+    bool RaceStarted() const override { return m_started; }
+
+private:
+    std::set<const GameObject*> m_driving;
+    bool m_hasStatistics = true;
+    bool m_started = false;
+};
+
+} // namespace sg

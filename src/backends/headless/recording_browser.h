@@ -1,0 +1,22 @@
+#pragma once
+// The system browser of headless runs: writes "[browser] open URL" to the debug log and keeps the
+// addresses for tests.
+
+#include <string>
+#include <vector>
+
+#include "platform/kits/browser.h"
+
+namespace sg {
+
+class RecordingBrowser : public Browser {
+public:
+    void OpenUrl(std::string_view url) override;
+    /// Every address opened, in order.
+    const std::vector<std::string>& Opened() const { return m_opened; }
+
+private:
+    std::vector<std::string> m_opened;
+};
+
+} // namespace sg

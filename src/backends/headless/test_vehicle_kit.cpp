@@ -1,0 +1,57 @@
+#include "backends/headless/test_vehicle_kit.h"
+
+#include "platform/game_object.h"
+
+namespace sg {
+
+namespace {
+constexpr int kSteeringControlTypes = 4;
+}
+
+ScriptedVehicle* TestVehicleKit::ScriptedVehicleOf(const GameObject& car) const
+{
+    auto it = m_vehicles.find(&car);
+    return it == m_vehicles.end() ? nullptr : it->second.get();
+}
+
+bool TestVehicleKit::SirenOn(const GameObject& siren) const
+{
+    auto it = m_sirens.find(&siren);
+    return it != m_sirens.end() && it->second;
+}
+
+VehicleController& TestVehicleKit::CreateVehicle(GameObject& car, const VehicleDesign& design)
+{
+    RemoveVehicle(car);
+    auto& slot = m_vehicles[&car];
+    slot = std::make_unique<ScriptedVehicle>(car.name, design, &car);
+    return *slot;
+}
+
+void TestVehicleKit::RemoveVehicle(GameObject& car)
+{
+    auto it = m_vehicles.find(&car);
+    if (it == m_vehicles.end()) return;
+    if (m_player == it->second.get()) m_player = nullptr;
+    m_vehicles.erase(it);
+}
+
+void TestVehicleKit::ChangeWheels(VehicleController& vehicle, int index)
+{
+    if (index < 0 || index >= m_changeableWheels) return;
+    if (auto* scripted = dynamic_cast<ScriptedVehicle*>(&vehicle)) scripted->SetFittedWheels(index);
+}
+
+void TestVehicleKit::SetSteeringControlType(int type)
+{
+    if (type >= 0 && type < kSteeringControlTypes) m_steeringControlType = type;
+}
+
+void TestVehicleKit::RefreshDrivingControls(int gasType, int gearType)
+{
+    m_gasType = gasType;
+    m_gearType = gearType;
+    ++m_controlRefreshes;
+}
+
+} // namespace sg

@@ -1,0 +1,456 @@
+#include "backends/sqlite/sqlite_store.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace sg {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file format. One row per entry; `type` is the StoreType. `value` has no declared type so
+// SQLite keeps each value in the storage class it was bound with: INTEGER for ints, REAL for floats
+// (widened from the float, so narrowing it back is exact), TEXT for texts. A NaN float cannot be a
+// REAL (SQLite turns it into NULL), so it is kept as its 32 IEEE bits in an INTEGER instead.
+// The header's application_id and user_version tell our store apart from any other database.
+constexpr const char* kCreateSchema =
+    "CREATE TABLE entries("
+    "key TEXT PRIMARY KEY NOT NULL,"
+    "type INTEGER NOT NULL CHECK(type BETWEEN 0 AND 2),"
+    "value NOT NULL"
+    ") WITHOUT ROWID";
+constexpr std::int32_t kApplicationId = 0x53475331; // "SGS1"
+constexpr std::int32_t kSchemaVersion = 1;
+
+// Opening happens once at boot and may wait for a checkpoint of another connection; a frame's
+// write never waits: a busy file fails the frame, which is then retried with the next one.
+constexpr int kOpenBusyTimeoutMs = 1000;
+constexpr int kFrameBusyTimeoutMs = 0;
+
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+enum class Verdict { Ok, Fresh, Unreadable, Failed };
+
+struct Inspection {
+    Verdict verdict = Verdict::Ok;
+    std::string reason;
+    std::vector<std::pair<std::string, StoreValue>> rows;
+};
+
+bool IsUnreadableCode(int rc)
+{
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    int PrepareCode() const { return m_rc; }
+    int Step() { return m_rc = sqlite3_step(m_stmt); }
+    sqlite3_stmt* Get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_rc = SQLITE_OK;
+};
+
+Inspection FromCode(sqlite3* db, int rc)
+{
+    return {IsUnreadableCode(rc) ? Verdict::Unreadable : Verdict::Failed, sqlite3_errmsg(db), {}};
+}
+
+// Reads a single integer from a one-row pragma or query.
+bool QueryInt(sqlite3* db, const char* sql, std::int64_t& out, int& rc)
+{
+    Statement s(db, sql);
+    if ((rc = s.PrepareCode()) != SQLITE_OK) return false;
+    if ((rc = s.Step()) != SQLITE_ROW) return false;
+    out = sqlite3_column_int64(s.Get(), 0);
+    return true;
+}
+
+bool ReadRow(sqlite3_stmt* s, std::pair<std::string, StoreValue>& row)
+{
+    row.first.clear();
+    if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return false;
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    row.first.assign(key, std::size_t(sqlite3_column_bytes(s, 0)));
+    const int valueType = sqlite3_column_type(s, 2);
+    switch (sqlite3_column_int64(s, 1)) {
+    case std::int64_t(StoreType::Int): {
+        const std::int64_t v = sqlite3_column_int64(s, 2);
+        if (valueType != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max())
+            return false;
+        row.second = std::int32_t(v);
+        return true;
+    }
+    case std::int64_t(StoreType::Float):
+        if (valueType == SQLITE_FLOAT) {
+            row.second = float(sqlite3_column_double(s, 2));
+            return true;
+        }
+        if (valueType == SQLITE_INTEGER) {
+            const std::int64_t bits = sqlite3_column_int64(s, 2);
+            if (bits < 0 || bits > std::int64_t(std::numeric_limits<std::uint32_t>::max())) return false;
+            row.second = std::bit_cast<float>(std::uint32_t(bits));
+            return true;
+        }
+        return false;
+    case std::int64_t(StoreType::Text): {
+        if (valueType != SQLITE_TEXT) return false;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        row.second = std::string(text, std::size_t(sqlite3_column_bytes(s, 2)));
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// Decides, without writing anything, whether the open file is our store, an empty database, or
+// something else; reads every entry when it is ours.
+Inspection Inspect(sqlite3* db)
+{
+    int rc = SQLITE_OK;
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if ((rc = check.PrepareCode()) != SQLITE_OK || (rc = check.Step()) != SQLITE_ROW) return FromCode(db, rc);
+        const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
+        if (!first || std::string_view(first) != "ok")
+            return {Verdict::Unreadable, std::string("integrity check: ") + (first ? first : "?"), {}};
+    }
+    std::int64_t objects = 0, appId = 0, version = 0;
+    if (!QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects, rc) ||
+        !QueryInt(db, "PRAGMA application_id", appId, rc) || !QueryInt(db, "PRAGMA user_version", version, rc))
+        return FromCode(db, rc);
+    if (objects == 0 && appId == 0 && version == 0) return {Verdict::Fresh, {}, {}};
+    if (appId != kApplicationId) return {Verdict::Unreadable, "a database of another program", {}};
+    if (version != kSchemaVersion)
+        return {Verdict::Unreadable, "store format " + std::to_string(version) + " is unknown", {}};
+
+    Inspection result;
+    Statement rows(db, "SELECT key, type, value FROM entries");
+    if ((rc = rows.PrepareCode()) != SQLITE_OK) {
+        // A missing table or column is a foreign layout, not a failure of the disk.
+        if ((rc & 0xff) == SQLITE_ERROR) return {Verdict::Unreadable, sqlite3_errmsg(db), {}};
+        return FromCode(db, rc);
+    }
+    std::pair<std::string, StoreValue> row;
+    while ((rc = rows.Step()) == SQLITE_ROW) {
+        if (!ReadRow(rows.Get(), row)) return {Verdict::Unreadable, "entry \"" + row.first + "\" is malformed", {}};
+        result.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) return FromCode(db, rc);
+    return result;
+}
+
+bool Exec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Makes the inspected file the game's store: WAL, and the table when the file was empty.
+bool Prepare(sqlite3* db, bool fresh)
+{
+    {
+        Statement mode(db, "PRAGMA journal_mode=WAL");
+        if (mode.PrepareCode() != SQLITE_OK || mode.Step() != SQLITE_ROW) return false;
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(mode.Get(), 0));
+        if (!name || std::string_view(name) != "wal")
+            LogWarning("store", std::string("the save file cannot use a write-ahead log (journal mode ") +
+                                    (name ? name : "?") + "); saving is slower");
+    }
+    // In WAL mode NORMAL syncs only at checkpoints: a process crash loses nothing committed, a power
+    // cut at most the last frames, and neither tears a frame.
+    if (!Exec(db, "PRAGMA synchronous=NORMAL")) return false;
+    if (!fresh) return true;
+    const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateSchema + ";PRAGMA application_id=" +
+                               std::to_string(kApplicationId) +
+                               ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT";
+    if (Exec(db, create.c_str())) return true;
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    return false;
+}
+
+std::string LocalStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool Exists(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+void Bind(sqlite3_stmt* s, int index, std::string_view text)
+{
+    sqlite3_bind_text64(s, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void BindValue(sqlite3_stmt* s, int index, const StoreValue& value)
+{
+    switch (TypeOf(value)) {
+    case StoreType::Int: sqlite3_bind_int(s, index, std::get<std::int32_t>(value)); break;
+    case StoreType::Float: {
+        const float f = std::get<float>(value);
+        if (std::isnan(f))
+            sqlite3_bind_int64(s, index, std::int64_t(std::bit_cast<std::uint32_t>(f)));
+        else
+            sqlite3_bind_double(s, index, double(f));
+        break;
+    }
+    case StoreType::Text: Bind(s, index, std::get<std::string>(value)); break;
+    }
+}
+
+// Runs a prepared statement that returns no rows and readies it for the next use.
+int Run(sqlite3_stmt* s)
+{
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    return rc;
+}
+
+} // namespace
+
+std::string MoveAsideUnreadable(const std::string& path, std::string_view stamp)
+{
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = path + ".corrupt-" + std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "");
+        bool taken = Exists(target);
+        for (const char* sidecar : kSidecars) taken = taken || Exists(target + sidecar);
+        if (!taken) break;
+    }
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) return {};
+    // A log left beside a new database would be replayed into it, so the sidecars must go along.
+    bool all = true;
+    for (const char* sidecar : kSidecars) {
+        if (!Exists(path + sidecar)) continue;
+        fs::rename(path + sidecar, target + sidecar, ec);
+        all = all && !ec;
+    }
+    return all ? target : std::string();
+}
+
+std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::string& path)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            LogError("store", "cannot open the save file " + Quoted(path) + " (" +
+                                  (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) +
+                                  "); this run keeps its progress in memory only");
+            sqlite3_close(db);
+            return nullptr;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+        // Until the file is known to be ours, closing must not fold a log into it.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+        Inspection found = sqlite3_db_readonly(db, "main") == 1
+                               ? Inspection{Verdict::Failed, "the file is read-only", {}}
+                               : Inspect(db);
+        if (found.verdict == Verdict::Unreadable && attempt == 0) {
+            sqlite3_close(db);
+            const std::string aside = MoveAsideUnreadable(path, LocalStamp());
+            if (aside.empty()) {
+                LogError("store", "the save file " + Quoted(path) + " is not a readable store (" + found.reason +
+                                      ") and could not be moved aside; this run keeps its progress in memory only");
+                return nullptr;
+            }
+            LogError("store", "the save file " + Quoted(path) + " is not a readable store (" + found.reason +
+                                  "); moved it to " + Quoted(aside) + " and started an empty store");
+            continue;
+        }
+        if (found.verdict == Verdict::Unreadable || found.verdict == Verdict::Failed ||
+            !Prepare(db, found.verdict == Verdict::Fresh)) {
+            LogError("store", "cannot use the save file " + Quoted(path) + " (" +
+                                  (found.reason.empty() ? sqlite3_errmsg(db) : found.reason) +
+                                  "); this run keeps its progress in memory only");
+            sqlite3_close(db);
+            return nullptr;
+        }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        sqlite3_busy_timeout(db, kFrameBusyTimeoutMs);
+        std::unique_ptr<SqliteStoreBackend> backend(new SqliteStoreBackend(db, std::move(found.rows)));
+        if (!backend->PrepareStatements()) {
+            LogError("store", "cannot use the save file " + Quoted(path) + " (" + sqlite3_errmsg(db) +
+                                  "); this run keeps its progress in memory only");
+            return nullptr;
+        }
+        return backend;
+    }
+    return nullptr;
+}
+
+SqliteStoreBackend::SqliteStoreBackend(sqlite3* db, std::vector<std::pair<std::string, StoreValue>> rows)
+    : m_db(db), m_loaded(std::move(rows))
+{
+}
+
+SqliteStoreBackend::~SqliteStoreBackend()
+{
+    if (HasUnsavedChanges()) {
+        Write(false, {});
+        if (HasUnsavedChanges())
+            LogError("store", std::to_string(m_unsaved.size()) + " changed entries could not be saved");
+    }
+    for (sqlite3_stmt* s : {m_begin, m_commit, m_rollback, m_upsert, m_erase, m_clear}) sqlite3_finalize(s);
+    sqlite3_close(m_db);
+}
+
+bool SqliteStoreBackend::PrepareStatements()
+{
+    // Prepared once and reused every frame; values are only ever bound, never spliced into SQL.
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&m_begin, "BEGIN IMMEDIATE"},
+        {&m_commit, "COMMIT"},
+        {&m_rollback, "ROLLBACK"},
+        {&m_upsert, "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+                    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&m_erase, "DELETE FROM entries WHERE key = ?1"},
+        {&m_clear, "DELETE FROM entries"},
+    };
+    for (const auto& [stmt, sql] : statements)
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) return false;
+    return true;
+}
+
+std::vector<std::pair<std::string, StoreValue>> SqliteStoreBackend::Load() { return std::move(m_loaded); }
+
+bool SqliteStoreBackend::WriteTransaction(bool clearFirst, const std::vector<StoreChange>& changes)
+{
+    if (Run(m_begin) != SQLITE_DONE) return false;
+    bool ok = !clearFirst || Run(m_clear) == SQLITE_DONE;
+    for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
+        if (it->value) {
+            Bind(m_upsert, 1, it->key);
+            sqlite3_bind_int(m_upsert, 2, int(TypeOf(*it->value)));
+            BindValue(m_upsert, 3, *it->value);
+            ok = Run(m_upsert) == SQLITE_DONE;
+        } else {
+            Bind(m_erase, 1, it->key);
+            ok = Run(m_erase) == SQLITE_DONE;
+        }
+    }
+    if (ok && Run(m_commit) == SQLITE_DONE) return true;
+    // Some failures (a full disk) already rolled the transaction back.
+    if (!sqlite3_get_autocommit(m_db)) Run(m_rollback);
+    return false;
+}
+
+void SqliteStoreBackend::KeepUnsaved(bool clearFirst, const std::vector<StoreChange>& changes)
+{
+    if (clearFirst) {
+        m_unsaved.clear();
+        m_unsavedClear = true;
+    }
+    for (const StoreChange& c : changes) {
+        auto it = m_unsaved.find(c.key);
+        if (it == m_unsaved.end()) it = m_unsaved.emplace(std::string(c.key), std::nullopt).first;
+        if (c.value)
+            it->second = *c.value;
+        else
+            it->second.reset();
+    }
+}
+
+void SqliteStoreBackend::Write(bool clearFirst, const std::vector<StoreChange>& changes)
+{
+    bool ok = false;
+    if (!HasUnsavedChanges()) {
+        ok = WriteTransaction(clearFirst, changes);
+        if (!ok) KeepUnsaved(clearFirst, changes);
+    } else {
+        // The failed frames and this one go together, so the file still moves from whole frame to
+        // whole frame.
+        KeepUnsaved(clearFirst, changes);
+        std::vector<StoreChange> merged;
+        merged.reserve(m_unsaved.size());
+        for (const auto& [key, value] : m_unsaved) merged.push_back({key, value ? &*value : nullptr});
+        ok = WriteTransaction(m_unsavedClear, merged);
+        if (ok) {
+            m_unsaved.clear();
+            m_unsavedClear = false;
+        }
+    }
+    if (!ok && !m_failing)
+        LogError("store", std::string("cannot save to the save file (") + sqlite3_errmsg(m_db) +
+                              "); the game goes on and retries every frame");
+    else if (ok && m_failing)
+        LogInfo("store", "saving works again");
+    m_failing = !ok;
+}
+
+std::string DefaultStorePath()
+{
+    fs::path base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        std::string fromPasswd;
+        if (!home || !*home) {
+            passwd entry{};
+            passwd* found = nullptr;
+            char buffer[4096];
+            if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+                fromPasswd = found->pw_dir;
+            home = fromPasswd.empty() ? nullptr : fromPasswd.c_str();
+        }
+        if (!home) {
+            LogError("store", "no home folder is known; this run keeps its progress in memory only");
+            return ":memory:";
+        }
+        base = fs::path(home) / ".local" / "share";
+    }
+    const fs::path dir = base / "streetgarage";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) LogError("store", "cannot create the folder " + Quoted(dir.string()) + " (" + ec.message() + ")");
+    return (dir / "save.db").string();
+}
+
+std::unique_ptr<SaveStore> OpenSaveStore(const std::string& path)
+{
+    if (path == ":memory:") return std::make_unique<SaveStore>();
+    if (path.empty()) {
+        LogError("store", "no save file was given; this run keeps its progress in memory only");
+        return std::make_unique<SaveStore>();
+    }
+    auto backend = SqliteStoreBackend::Open(path);
+    if (!backend) return std::make_unique<SaveStore>();
+    return std::make_unique<SaveStore>(std::move(backend));
+}
+
+} // namespace sg

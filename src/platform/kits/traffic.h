@@ -1,0 +1,22 @@
+#pragma once
+// The traffic kit: computer-driven cars on the city's roads, all under one holder object that the
+// game hides to switch traffic off.
+
+#include <string_view>
+
+#include "platform/fwd.h"
+
+namespace sg {
+
+class TrafficKit {
+public:
+    virtual ~TrafficKit() = default;
+    /// Name of the holder object the kit creates in the scene.
+    static constexpr std::string_view kHolderName = "TrafficHolder";
+    /// The holder of every traffic car; null until the kit has created it.
+    virtual GameObject* Holder() const = 0;
+    /// Number of traffic cars under the holder.
+    virtual int CarCount() const = 0;
+};
+
+} // namespace sg
