@@ -93,7 +93,8 @@ struct RenderSettings {
     TexturePtr skybox;
 };
 
-/// The colour-lookup effect of a camera (saturation, brightness, contrast, sharpness).
+/// The colour-lookup effect of a camera: saturation, brightness and contrast multiply (1 changes
+/// nothing), sharpness adds (0 changes nothing). The renderer applies it as a final pass.
 struct ColorLookup {
     bool enabled = false;
     float saturation = 1, brightness = 1, contrast = 1, sharpness = 0;

@@ -22,7 +22,6 @@ class Compass;
 class DecalProjector;
 class OrbitCamera;
 class ColorPicker;
-class ColorLookupEffect;
 class ListText;
 class AdNetwork;
 class Gallery;
@@ -47,7 +46,6 @@ struct Services {
     DecalProjector* decals = nullptr;
     OrbitCamera* orbitCamera = nullptr;
     ColorPicker* colorPicker = nullptr;
-    ColorLookupEffect* colorLookup = nullptr;
     ListText* listText = nullptr;
     AdNetwork* ads = nullptr;
     Gallery* gallery = nullptr;
