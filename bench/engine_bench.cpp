@@ -1,5 +1,5 @@
 // One engine frame with 1,000 objects of 3 components each, against a bare loop of the same
-// virtual calls, so the engine's own overhead per callback can be read off.
+// virtual calls on the same components, so the engine's own overhead per callback can be read off.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -40,31 +40,22 @@ void BM_EngineFrame(benchmark::State& state)
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
-struct Bare {
-    virtual ~Bare() = default;
-    virtual void FixedUpdate() = 0;
-    virtual void Update() = 0;
-    virtual void LateUpdate() = 0;
-};
-struct BareBusy : Bare {
-    int n = 0;
-    void FixedUpdate() override { ++n; }
-    void Update() override { n += 2; }
-    void LateUpdate() override { g_sink += n & 1; }
-};
-
+// The same components, called directly: what the frame would cost with no engine at all.
 void BM_BareVirtualLoop(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<Bare>> owned;
-    std::vector<Bare*> list;
-    for (int i = 0; i < kObjects * kPerObject; ++i) {
-        owned.push_back(std::make_unique<BareBusy>());
-        list.push_back(owned.back().get());
-    }
+    sg::Engine engine;
+    engine.Scenes().Register(0, "Bench", [](sg::Scene& s) {
+        for (int i = 0; i < kObjects; ++i) {
+            sg::GameObject* o = s.CreateObject("o");
+            for (int k = 0; k < kPerObject; ++k) o->AddComponent<Busy>();
+        }
+    });
+    engine.LoadSceneNow(0);
+    std::vector<sg::Component*> list = engine.ActiveScene()->ComponentsInOrder();
     for (auto _ : state) {
-        for (Bare* b : list) b->FixedUpdate();
-        for (Bare* b : list) b->Update();
-        for (Bare* b : list) b->LateUpdate();
+        for (sg::Component* c : list) c->FixedUpdate();
+        for (sg::Component* c : list) c->Update();
+        for (sg::Component* c : list) c->LateUpdate();
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_callback"] = benchmark::Counter(

@@ -14,10 +14,16 @@ bool Component::IsActiveAndEnabled() const { return m_enabled && m_object && m_o
 
 bool Component::IsDestroyed() const { return !m_object || m_object->IsDestroyed(); }
 
+void Component::RefreshLive()
+{
+    m_live = m_started && m_enabled && m_object && m_object->ActiveInHierarchy() && !m_object->IsDestroyed();
+}
+
 void Component::SetEnabled(bool enabled)
 {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    RefreshLive();
     if (!m_awoken || !m_object->ActiveInHierarchy()) return;
     if (enabled) {
         OnEnable();

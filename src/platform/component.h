@@ -116,9 +116,12 @@ private:
     GameObject* m_object = nullptr;
     std::unique_ptr<Describer> m_description;
     LifeToken m_life;
+    /// Started, enabled, object active and not being destroyed: the per-frame walk reads only this.
+    void RefreshLive();
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
+    bool m_live = false;
 };
 
 } // namespace sg

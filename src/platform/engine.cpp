@@ -99,10 +99,7 @@ template <class F> void Engine::ForEachComponent(F&& fn)
         const std::size_t n = list.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = list[i];
-            if (!c->m_started || !c->m_enabled) continue;
-            const GameObject* o = c->m_object;
-            if (!o->m_activeInHierarchy || o->m_destroyRequested) continue;
-            fn(*c);
+            if (c->m_live) fn(*c);
         }
     }
 }
@@ -188,6 +185,7 @@ void Engine::EndBuild()
 
 void Engine::OnActivated(GameObject& o)
 {
+    for (auto& c : o.m_components) c->RefreshLive();
     for (auto& c : o.m_components) {
         if (!c->m_awoken) {
             if (m_building == 0) AwakeComponent(*c);
@@ -207,6 +205,7 @@ void Engine::QueueStart(Component& c)
 
 void Engine::OnDeactivated(GameObject& o)
 {
+    for (auto& c : o.m_components) c->RefreshLive();
     for (auto& c : o.m_components) {
         if (c->m_awoken && c->m_enabled) c->OnDisable();
         StopAllRoutines(*c);
@@ -222,6 +221,7 @@ void Engine::RunStarts()
         for (Component* c : batch) {
             if (c->m_started || c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
             c->m_started = true;
+            c->RefreshLive();
             c->Start();
         }
     }
@@ -252,7 +252,10 @@ void Engine::BuildScene(int buildIndex)
 void Engine::UnloadActive()
 {
     if (!m_active) return;
-    for (auto& o : m_active->m_objects) o->m_destroyRequested = true;
+    for (auto& o : m_active->m_objects) {
+        o->m_destroyRequested = true;
+        for (auto& c : o->m_components) c->RefreshLive();
+    }
     for (auto& o : m_active->m_objects)
         for (auto& c : o->m_components) {
             if (c->m_awoken) c->OnDestroy();
@@ -327,6 +330,7 @@ void Engine::Destroy(GameObject* object)
         GameObject* o = stack.back();
         stack.pop_back();
         o->m_destroyRequested = true;
+        for (auto& c : o->m_components) c->RefreshLive();
         for (auto* c : o->m_children) stack.push_back(c);
     }
     m_toDestroy.push_back(object);

@@ -85,6 +85,7 @@ public:
     Resources resources;
     PhysicsWorld physics;
     Services services;
+    RenderQuality renderQuality;
     SceneManager& Scenes() { return m_scenes; }
     /// The save store; an in-memory one when none was given.
     SaveStore& Store() { return *services.store; }

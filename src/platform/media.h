@@ -93,6 +93,12 @@ struct RenderSettings {
     TexturePtr skybox;
 };
 
+/// Engine-wide picture quality, chosen by the settings; the renderer reads it every frame.
+struct RenderQuality {
+    bool shadows = true; ///< a directional light that asks for shadows gets them
+    int level = 2;       ///< 0 low, 1 medium, 2 high (shadow-map resolution)
+};
+
 /// The colour-lookup effect of a camera: saturation, brightness and contrast multiply (1 changes
 /// nothing), sharpness adds (0 changes nothing). The renderer applies it as a final pass.
 struct ColorLookup {

@@ -8,7 +8,9 @@
 namespace sg {
 namespace {
 
-struct WorldShape {
+} // namespace
+
+struct PhysicsWorld::Shape {
     Collider* collider;
     GameObject* root;
     bool moving;
@@ -19,10 +21,13 @@ struct WorldShape {
     float radius;   // sphere radius; for boxes the bounding radius
 };
 
+namespace {
+using WorldShape = PhysicsWorld::Shape;
+
 WorldShape MakeShape(Collider* c)
 {
     GameObject& o = c->gameObject();
-    WorldShape s{};
+    PhysicsWorld::Shape s{};
     s.collider = c;
     s.root = o.Root();
     s.moving = c->AttachedRigidbody() != nullptr;
@@ -44,7 +49,7 @@ WorldShape MakeShape(Collider* c)
     return s;
 }
 
-bool BoxBox(const WorldShape& a, const WorldShape& b)
+bool BoxBox(const PhysicsWorld::Shape& a, const PhysicsWorld::Shape& b)
 {
     // Separating-axis test of two oriented boxes.
     float R[3][3], AbsR[3][3];
@@ -73,7 +78,7 @@ bool BoxBox(const WorldShape& a, const WorldShape& b)
     return true;
 }
 
-Vec3 ClosestOnBox(const WorldShape& box, const Vec3& p)
+Vec3 ClosestOnBox(const PhysicsWorld::Shape& box, const Vec3& p)
 {
     Vec3 d = p - box.center;
     Vec3 q = box.center;
@@ -82,7 +87,7 @@ Vec3 ClosestOnBox(const WorldShape& box, const Vec3& p)
     return q;
 }
 
-bool Overlap(const WorldShape& a, const WorldShape& b)
+bool Overlap(const PhysicsWorld::Shape& a, const PhysicsWorld::Shape& b)
 {
     if ((a.center - b.center).Length() > a.radius + b.radius) return false;
     if (a.sphere && b.sphere) return true;
@@ -91,7 +96,7 @@ bool Overlap(const WorldShape& a, const WorldShape& b)
     return BoxBox(a, b);
 }
 
-bool RaySphere(const Vec3& o, const Vec3& dir, const WorldShape& s, float& t, Vec3& n)
+bool RaySphere(const Vec3& o, const Vec3& dir, const PhysicsWorld::Shape& s, float& t, Vec3& n)
 {
     Vec3 m = o - s.center;
     float b = m.Dot(dir), c = m.Dot(m) - s.radius * s.radius;
@@ -103,7 +108,7 @@ bool RaySphere(const Vec3& o, const Vec3& dir, const WorldShape& s, float& t, Ve
     return true;
 }
 
-bool RayBox(const Vec3& o, const Vec3& dir, const WorldShape& s, float& t, Vec3& n)
+bool RayBox(const Vec3& o, const Vec3& dir, const PhysicsWorld::Shape& s, float& t, Vec3& n)
 {
     float tMin = 0, tMax = 1e30f;
     int hitAxis = -1;
@@ -167,6 +172,9 @@ void Collider::OnDestroy() {}
 
 const std::string& Collision::Tag() const { return gameObject->tag; }
 
+PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() = default;
+
 void PhysicsWorld::Register(Collider* c) { m_colliders.push_back(c); }
 
 void PhysicsWorld::Unregister(Collider* c)
@@ -192,7 +200,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
         if (!Live(c) || (c->isTrigger && !hitTriggers)) continue;
         int layer = c->gameObject().layer;
         if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
-        WorldShape s = MakeShape(c);
+        PhysicsWorld::Shape s = MakeShape(c);
         float t;
         Vec3 n;
         bool ok = s.sphere ? RaySphere(origin, dir, s, t, n) : RayBox(origin, dir, s, t, n);
@@ -205,8 +213,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
 
 void PhysicsWorld::Dispatch()
 {
-    std::vector<WorldShape> shapes;
-    shapes.reserve(m_colliders.size());
+    if (m_colliders.empty() && m_reported.empty() && m_touchingList.empty()) return;
+    std::vector<Shape>& shapes = m_shapes;
+    shapes.clear();
     for (Collider* c : m_colliders)
         if (Live(c)) shapes.push_back(MakeShape(c));
 
@@ -223,11 +232,15 @@ void PhysicsWorld::Dispatch()
             if (Overlap(shapes[i], shapes[j])) add(shapes[i].collider, shapes[j].collider);
         }
     }
-    std::vector<Contact> reported;
+    std::vector<Contact>& reported = m_reportedNow;
+    reported.clear();
     reported.swap(m_reported);
     for (const Contact& k : reported) add(k.a, k.b);
 
-    std::vector<Pair> enters, exits;
+    std::vector<Pair>& enters = m_enters;
+    std::vector<Pair>& exits = m_exits;
+    enters.clear();
+    exits.clear();
     for (const Pair& p : m_nowList)
         if (!m_touching.count(Key(p.first, p.second))) enters.push_back(p);
     for (const Pair& p : m_touchingList)

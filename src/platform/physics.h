@@ -57,6 +57,8 @@ constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
 class PhysicsWorld {
 public:
+    PhysicsWorld();
+    ~PhysicsWorld();
     /// Nearest hit of a ray (direction need not be unit) within `maxDistance`, on layers in `mask`.
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e9f,
                  std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
@@ -84,6 +86,14 @@ private:
     // reproducible order; the sets answer membership.
     std::vector<Pair> m_touchingList, m_nowList;
     std::set<Pair> m_touching, m_now;
+public:
+    struct Shape; // a collider in world space, for one step
+
+private:
+    // Reused every step, so a step allocates nothing once warm.
+    std::vector<Shape> m_shapes;
+    std::vector<Pair> m_enters, m_exits;
+    std::vector<Contact> m_reportedNow;
 };
 
 } // namespace sg
