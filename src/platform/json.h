@@ -19,10 +19,13 @@ using Array = std::vector<Value>;
 /// Members in the order of the text; a repeated name keeps its first place and its last value.
 using Object = std::vector<std::pair<std::string, Value>>;
 
+/// The kinds of value, in the order of Value's alternatives.
 enum class Type { Null, Bool, Number, String, Array, Object };
 
+/// One JSON value; numbers are doubles.
 class Value {
 public:
+    /// Null, or the value given.
     Value() = default;
     Value(std::nullptr_t) {}
     Value(bool b) : m_data(b) {}
@@ -33,6 +36,7 @@ public:
     Value(Array a) : m_data(std::make_shared<Array>(std::move(a))) {}
     Value(Object o) : m_data(std::make_shared<Object>(std::move(o))) {}
 
+    /// Which kind of value this is.
     Type GetType() const { return Type(m_data.index()); }
     bool IsNull() const { return GetType() == Type::Null; }
     bool IsBool() const { return GetType() == Type::Bool; }
@@ -58,6 +62,7 @@ public:
     /// Element count of an array or member count of an object; 0 otherwise.
     std::size_t Size() const;
 
+    /// Same kind and same content, members in the same order.
     friend bool operator==(const Value& a, const Value& b);
 
 private:

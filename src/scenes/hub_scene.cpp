@@ -1,11 +1,122 @@
+// The garage hub (build index 1): the top bar with the balances and the level, the "PriceShow"
+// object with the wallet and the price display, the level record, and the settings menu with its
+// shortage panel. The garage's own panels are added by their builders.
+
+#include <string>
+#include <vector>
+
+#include "core/keys.h"
+#include "core/level_xp.h"
+#include "core/text_price.h"
+#include "core/wallet.h"
 #include "platform/engine.h"
+#include "platform/save_store.h"
 #include "scenes/scenes.h"
+#include "scenes/ui_builders.h"
+#include "settings/setting.h"
 
 namespace sg {
+namespace {
 
-void RegisterHubScene(Engine& engine)
+/// The settings menu's sub-panels in index order. Buttons and other components open them by
+/// index, so an index never changes meaning; the menu's own panels take the placeholders' places.
+constexpr int kSettingsPanelCount = 9;
+
+struct Header {
+    Label* money;
+    Label* gems;
+    Label* level;
+    Slider* xp;
+};
+
+Header BuildHeader(Scene& scene, GameObject* canvas, const TexturePtr& coin, const TexturePtr& gem)
 {
-    engine.Scenes().Register(1, "Garage", [](Scene& scene) { scene.CreateObject("Main Camera")->AddComponent<Camera>(); });
+    GameObject* header = ui::Panel(scene, "Header", canvas, {0, 0, 1280, 80}, ui::kHeader);
+    Header h{};
+    ui::Icon(scene, "MoneyIcon", header, {20, 16, 48, 48}, coin);
+    h.money = ui::Text(scene, "MoneyTxt", header, {76, 16, 200, 48}, "0", 30, Label::Align::Left);
+    ui::Icon(scene, "GemIcon", header, {300, 16, 48, 48}, gem);
+    h.gems = ui::Text(scene, "GemTxt", header, {356, 16, 160, 48}, "0", 30, Label::Align::Left);
+    ui::Text(scene, "LevelCaption", header, {930, 8, 80, 64}, "Level", 22, Label::Align::Right);
+    // The level label is written by the level record on a level-up only; until then it shows
+    // what the store held when the scene was built, so it never shows a level the player left.
+    const std::string level = std::to_string(scene.GetEngine().Store().GetInt(keys::Level(scene.GetEngine().Store())));
+    h.level = ui::Text(scene, "LevelTxt", header, {1016, 8, 60, 64}, level, 34);
+    h.xp = ui::Bar(scene, "XpBar", header, {1090, 30, 170, 20}, 0, float(LevelXp::kXpStep));
+    return h;
 }
+
+void BuildPriceShow(Scene& scene, GameObject* canvas, const Header& header, const TexturePtr& coin, const TexturePtr& gem)
+{
+    GameObject* priceShow = scene.CreateObject("PriceShow");
+    priceShow->tag = "PriceShow";
+
+    auto* wallet = priceShow->AddComponent<Wallet>();
+    wallet->MoneyTxt = header.money;
+    wallet->GemTxt = header.gems;
+
+    auto* price = priceShow->AddComponent<TextPrice>();
+    price->Player = priceShow->AddComponent<AudioSource>();
+    price->GemPic = gem;
+    price->Dolar = coin;
+    price->BuySound = ui::Sound("Buy", 0.6f);
+    price->BuyGemSound = ui::Sound("BuyGem", 0.8f);
+    price->FailSound = ui::Sound("Fail", 0.5f);
+    // Shown by the shops while a price applies.
+    price->PriceBox = ui::Panel(scene, "PriceBox", canvas, {1020, 610, 240, 80});
+    price->Price = ui::Text(scene, "Price", price->PriceBox, {70, 16, 160, 48}, "0", 30, Label::Align::Left);
+    price->PriceType = ui::Icon(scene, "PriceType", price->PriceBox, {16, 16, 48, 48}, coin);
+    price->PriceBox->SetActive(false);
+}
+
+void BuildSettingsMenu(Scene& scene, GameObject* canvas)
+{
+    auto* setting = scene.CreateObject("Setting")->AddComponent<Setting>();
+    GameObject* menu = ui::Panel(scene, "SettingsMenu", canvas, ui::kFullScreen, ui::kBackdrop);
+    setting->_panelSettings = menu;
+
+    const UiRect panelRect{290, 160, 700, 400};
+    for (int i = 0; i < kSettingsPanelCount; ++i) {
+        GameObject* panel = nullptr;
+        if (i == Setting::kShortagePanel) {
+            panel = ui::Panel(scene, "ShortagePanel", menu, panelRect);
+            ui::Text(scene, "Title", panel, {40, 30, 620, 50}, "Not enough money", 34);
+            ui::Text(scene, "Message", panel, {40, 100, 620, 150},
+                     "You do not have enough money or gems for this. Drive, drift and finish missions to earn more.",
+                     24, Label::Align::Left);
+            Button* close = ui::MakeButton(scene, "CloseBtn", panel, {225, 290, 250, 70}, "OK", ui::kAccent);
+            close->OnClick([menu] { menu->SetActive(false); });
+        } else {
+            // Filled by the settings menu itself.
+            panel = ui::Panel(scene, "SettingsPanel" + std::to_string(i), menu, panelRect);
+        }
+        panel->SetActive(false);
+        setting->SettingsPanels.push_back(panel);
+    }
+    menu->SetActive(false);
+}
+
+void BuildHubScene(Scene& scene)
+{
+    scene.CreateObject("Main Camera")->AddComponent<Camera>();
+    GameObject* canvas = scene.CreateObject("Canvas");
+
+    const TexturePtr coin = ui::DiscPicture("Dolar", 32, ui::kMoneyGold);
+    const TexturePtr gem = ui::DiamondPicture("GemPic", 32, ui::kGemCyan);
+
+    const Header header = BuildHeader(scene, canvas, coin, gem);
+    BuildPriceShow(scene, canvas, header, coin, gem);
+
+    auto* level = scene.CreateObject("LevelXp")->AddComponent<LevelXp>();
+    level->LevelTxt = {header.level};
+    level->XpSlider = {header.xp};
+
+    // Last, so the menu lies over everything else.
+    BuildSettingsMenu(scene, canvas);
+}
+
+} // namespace
+
+void RegisterHubScene(Engine& engine) { engine.Scenes().Register(1, "Garage", BuildHubScene); }
 
 } // namespace sg

@@ -1,0 +1,90 @@
+#include "scenes/ui_builders.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/scene.h"
+
+namespace sg::ui {
+
+GameObject* Panel(Scene& scene, std::string name, GameObject* parent, UiRect rect, Color background)
+{
+    GameObject* panel = scene.CreateObject(std::move(name), parent);
+    auto* image = panel->AddComponent<Image>();
+    image->rect = rect;
+    image->color = background;
+    return panel;
+}
+
+Label* Text(Scene& scene, std::string name, GameObject* parent, UiRect rect, std::string text, float fontSize,
+            Label::Align align)
+{
+    auto* label = scene.CreateObject(std::move(name), parent)->AddComponent<Label>();
+    label->rect = rect;
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->align = align;
+    label->color = kText;
+    return label;
+}
+
+Button* MakeButton(Scene& scene, std::string name, GameObject* parent, UiRect rect, std::string caption, Color color)
+{
+    auto* button = scene.CreateObject(std::move(name), parent)->AddComponent<Button>();
+    button->rect = rect;
+    button->caption = std::move(caption);
+    button->color = color;
+    return button;
+}
+
+Slider* Bar(Scene& scene, std::string name, GameObject* parent, UiRect rect, float minValue, float maxValue)
+{
+    auto* bar = scene.CreateObject(std::move(name), parent)->AddComponent<Slider>();
+    bar->rect = rect;
+    bar->minValue = minValue;
+    bar->maxValue = maxValue;
+    bar->interactable = false;
+    bar->SetValueWithoutNotify(minValue);
+    return bar;
+}
+
+Image* Icon(Scene& scene, std::string name, GameObject* parent, UiRect rect, TexturePtr sprite)
+{
+    auto* image = scene.CreateObject(std::move(name), parent)->AddComponent<Image>();
+    image->rect = rect;
+    image->sprite = std::move(sprite);
+    return image;
+}
+
+namespace {
+
+template <class Inside> TexturePtr Shape(std::string name, int size, Color color, Inside inside)
+{
+    auto picture = std::make_shared<Texture>(std::move(name), size, size);
+    picture->Fill(Color::Clear());
+    const float half = float(size) / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Pixel centres, relative to the middle, in units of half the size.
+            const float dx = (float(x) + 0.5f - half) / half;
+            const float dy = (float(y) + 0.5f - half) / half;
+            if (inside(dx, dy)) picture->SetPixel(x, y, color);
+        }
+    return picture;
+}
+
+} // namespace
+
+TexturePtr DiscPicture(std::string name, int size, Color color)
+{
+    return Shape(std::move(name), size, color, [](float dx, float dy) { return dx * dx + dy * dy <= 1.0f; });
+}
+
+TexturePtr DiamondPicture(std::string name, int size, Color color)
+{
+    return Shape(std::move(name), size, color, [](float dx, float dy) { return std::abs(dx) + std::abs(dy) <= 1.0f; });
+}
+
+AudioClipPtr Sound(std::string name, float seconds) { return std::make_shared<AudioClip>(AudioClip{std::move(name), seconds}); }
+
+} // namespace sg::ui
