@@ -2,13 +2,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "app/desktop/desktop_bench.h"
+#include "app/desktop/desktop_runtime.h"
 #include "app/script_runner.h"
+#include "backends/bullet/bullet_vehicle_kit.h"
+#include "backends/curl/curl_http.h"
 #include "backends/fribidi/fribidi_shaper.h"
+#include "backends/headless/fake_http.h"
 #include "backends/headless/fixed_device.h"
 #include "backends/headless/headless_codec.h"
 #include "backends/headless/json_list_text.h"
@@ -17,6 +24,7 @@
 #include "backends/sqlite/sqlite_store.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "online/web_service.h"
 #include "platform/save_store.h"
 #include "scenes/game.h"
 
@@ -29,17 +37,24 @@ struct Options {
     std::string assets = SG_ASSET_DIR;
     std::string systemLanguage;
     std::string now;
+    std::string font;
+    std::string serviceUrl;
+    std::string serviceCa;
     unsigned seed = 0;
     int fps = 60;
+    int benchFrames = 0;
     bool headless = false;
+    bool gles = false;
     bool seedGiven = false;
 };
 
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: streetgarage [--headless SCRIPT] [--store PATH] [--seed N] [--fps N]\n"
-                 "                    [--system-language NAME] [--now YYYY-MM-DDTHH:MM:SS] [--assets DIR]\n");
+                 "usage: streetgarage [SCRIPT | --headless SCRIPT] [--store PATH] [--seed N] [--fps N]\n"
+                 "                    [--system-language NAME] [--now YYYY-MM-DDTHH:MM:SS] [--assets DIR]\n"
+                 "                    [--font FILE.ttf] [--gles] [--bench-frames N]\n"
+                 "                    [--service-url https://HOST[:PORT]] [--service-ca CA.pem]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o)
@@ -66,6 +81,27 @@ bool ParseArgs(int argc, char** argv, Options& o)
             if (!value(o.systemLanguage)) return false;
         } else if (a == "--now") {
             if (!value(o.now)) return false;
+        } else if (a == "--font") {
+            if (!value(o.font)) return false;
+        } else if (a == "--service-url") {
+            if (!value(o.serviceUrl)) return false;
+            if (HttpsOrigin(o.serviceUrl).empty()) {
+                std::fprintf(stderr, "streetgarage: --service-url wants an https origin, not %s\n", o.serviceUrl.c_str());
+                return false;
+            }
+        } else if (a == "--service-ca") {
+            if (!value(o.serviceCa)) return false;
+        } else if (a == "--gles") {
+            o.gles = true;
+        } else if (a == "--bench-frames") {
+            if (!value(v)) return false;
+            o.benchFrames = std::atoi(v.c_str());
+            if (o.benchFrames < 1) {
+                std::fprintf(stderr, "streetgarage: bad value for --bench-frames: %s\n", v.c_str());
+                return false;
+            }
+        } else if (!a.empty() && a[0] != '-' && o.script.empty()) {
+            o.script = a;
         } else if (a == "--seed" || a == "--fps") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -88,8 +124,11 @@ bool ParseArgs(int argc, char** argv, Options& o)
     return true;
 }
 
-int PlayScript(const Options& o, const std::string& storePath)
+// Plays a script (headless, or drawn in the window when `desktop` is given) or, with a window and
+// no script, the game itself.
+int Play(const Options& o, const std::string& storePath, DesktopRuntime* desktop)
 {
+    const bool game = desktop && o.script.empty();
     std::unique_ptr<SaveStore> store = OpenSaveStore(storePath);
     FribidiShaper shaper;
     RecordingBrowser browser;
@@ -99,9 +138,11 @@ int PlayScript(const Options& o, const std::string& storePath)
         return 2;
     }
     if (!o.systemLanguage.empty()) device.SetSystemLanguage(o.systemLanguage);
-    SeededRandom random(o.seedGiven ? o.seed : 1);
+    SeededRandom random(o.seedGiven ? o.seed : game ? unsigned(std::time(nullptr)) : 1);
     HeadlessCodec codec;
     JsonListText listText;
+    // Declared before the engine: the engine's scenes remove their cars from the kit as they go.
+    BulletVehicleKit vehicles;
     Services services;
     services.store = store.get();
     services.shaper = &shaper;
@@ -110,13 +151,50 @@ int PlayScript(const Options& o, const std::string& storePath)
     services.random = &random;
     services.codec = &codec;
     services.listText = &listText;
+    services.vehicles = &vehicles;
+    // Scripts stay off the network unless they are given a service; the game talks to the real one.
+    FakeHttp offline;
+    std::unique_ptr<CurlHttp> online;
+    if (game || !o.serviceUrl.empty()) online = std::make_unique<CurlHttp>(CurlHttp::Options{.extraCaFile = o.serviceCa});
+    Http& http = online ? static_cast<Http&>(*online) : offline;
+    services.http = &http;
+    if (desktop) {
+        services.audio = desktop->Audio();
+        // The player's game talks to the real computer; a script keeps its recorder and fixed clock.
+        if (game) {
+            services.browser = desktop->SystemBrowser();
+            if (o.now.empty() && o.systemLanguage.empty()) services.device = desktop->SystemDevice();
+        }
+    }
     Engine engine(services);
+    vehicles.Attach(engine);
     // The device clock follows the virtual clock, so a scripted run sees time pass.
     engine.AddFrameHook([&device](float dt) { device.Advance(dt); });
+    // Finished web requests reach their routines at the start of a frame, on this thread. A script's
+    // frames take no real time, so a scripted run against a real service first lets the transfers
+    // under way end (within their time-out): the script then sees each answer in the next frame.
+    CurlHttp* settle = game ? nullptr : online.get();
+    engine.AddFrameHook([&http, settle](float) {
+        if (settle) settle->WaitUntilSettled(std::chrono::seconds(40));
+        http.Poll();
+    });
+    if (!o.serviceUrl.empty()) engine.resources.RegisterText(std::string(service::kServiceUrlOverride), o.serviceUrl);
     engine.clock.fixedDeltaTime = 1.0f / 60.0f;
     engine.resources.SetAssetRoot(o.assets);
     RegisterGame(engine);
+    if (desktop) {
+        desktop->SetFieldFormatter(FormatFieldValue);
+        if (o.benchFrames > 0) return RunDesktopBench(engine, *desktop, o.benchFrames, std::cout);
+        if (game) {
+            engine.LoadSceneNow(0);
+            return desktop->Play(engine);
+        }
+    }
     ScriptRunner runner(engine, std::cout, o.fps);
+    if (desktop) {
+        runner.afterFrame = [&] { desktop->ShowScriptFrame(engine); };
+        runner.capture = [&](const std::string& path) { return desktop->Capture(engine, path); };
+    }
     return runner.RunFile(o.script);
 }
 
@@ -129,12 +207,24 @@ int RunApp(int argc, char** argv)
         Usage();
         return 2;
     }
-    if (o.headless) return PlayScript(o, o.store.empty() ? DefaultStorePath() : o.store);
-    // Until the desktop runtime exists the program plays the demo on a throw-away store, so a
-    // demo run never touches the player's save.
-    std::cout << "No desktop window yet: playing the headless demo script.\n";
+    const std::string store = o.store.empty() ? DefaultStorePath() : o.store;
+    if (o.headless) return Play(o, store, nullptr);
+    DesktopOptions window;
+    window.gles = o.gles;
+    window.font = o.font;
+    window.assetDir = o.assets;
+    window.vsync = o.script.empty() && o.benchFrames == 0;
+    std::string reason;
+    std::unique_ptr<DesktopRuntime> desktop = DesktopRuntime::Open(window, reason);
+    if (desktop) return Play(o, store, desktop.get());
+    if (!o.script.empty()) {
+        std::cout << "No display (" << reason << "): playing the script headless.\n";
+        return Play(o, store, nullptr);
+    }
+    // The demo runs on a throw-away store, so it never touches the player's save.
+    std::cout << "No display (" << reason << "): playing the headless demo script.\n";
     o.script = o.assets + "/scripts/demo.txt";
-    return PlayScript(o, ":memory:");
+    return Play(o, ":memory:", nullptr);
 }
 
 } // namespace sg

@@ -9,6 +9,7 @@ void RegisterGame(Engine& engine)
     RegisterBootScene(engine);
     RegisterHubScene(engine);
     RegisterWorldScene(engine);
+    RegisterVehicleTestScene(engine);
 }
 
 } // namespace sg

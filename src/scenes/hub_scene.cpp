@@ -1,6 +1,6 @@
 // The garage hub (build index 1): the top bar with the balances and the level, the "PriceShow"
-// object with the wallet and the price display, the level record, and the settings menu with its
-// shortage panel. The garage's own panels are added by their builders.
+// object with the wallet and the price display, the level record, the garage (turntable, shops,
+// profile, hub manager), the online panels, and the settings menu with its shortage panel.
 
 #include <string>
 #include <vector>
@@ -11,6 +11,8 @@
 #include "core/wallet.h"
 #include "platform/engine.h"
 #include "platform/save_store.h"
+#include "scenes/car_models.h"
+#include "scenes/hub_garage.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builders.h"
 #include "settings/setting.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr int kSettingsPanelCount = 9;
 
 struct Header {
+    GameObject* panel;
     Label* money;
     Label* gems;
     Label* level;
@@ -33,6 +36,7 @@ Header BuildHeader(Scene& scene, GameObject* canvas, const TexturePtr& coin, con
 {
     GameObject* header = ui::Panel(scene, "Header", canvas, {0, 0, 1280, 80}, ui::kHeader);
     Header h{};
+    h.panel = header;
     ui::Icon(scene, "MoneyIcon", header, {20, 16, 48, 48}, coin);
     h.money = ui::Text(scene, "MoneyTxt", header, {76, 16, 200, 48}, "0", 30, Label::Align::Left);
     ui::Icon(scene, "GemIcon", header, {300, 16, 48, 48}, gem);
@@ -98,7 +102,6 @@ void BuildSettingsMenu(Scene& scene, GameObject* canvas)
 
 void BuildHubScene(Scene& scene)
 {
-    scene.CreateObject("Main Camera")->AddComponent<Camera>();
     GameObject* canvas = scene.CreateObject("Canvas");
 
     const TexturePtr coin = ui::DiscPicture("Dolar", 32, ui::kMoneyGold);
@@ -110,6 +113,10 @@ void BuildHubScene(Scene& scene)
     auto* level = scene.CreateObject("LevelXp")->AddComponent<LevelXp>();
     level->LevelTxt = {header.level};
     level->XpSlider = {header.xp};
+    const HubHeader garageHeader{header.panel, coin, gem};
+    BuildHubGarage(scene, canvas, garageHeader);
+    BuildHubOnline(scene, canvas);
+    BuildHubGarageDialogs(scene, canvas, garageHeader);
 
     // Last, so the menu lies over everything else.
     BuildSettingsMenu(scene, canvas);
@@ -117,6 +124,10 @@ void BuildHubScene(Scene& scene)
 
 } // namespace
 
-void RegisterHubScene(Engine& engine) { engine.Scenes().Register(1, "Garage", BuildHubScene); }
+void RegisterHubScene(Engine& engine)
+{
+    RegisterCarModels(engine);
+    engine.Scenes().Register(1, "Garage", BuildHubScene);
+}
 
 } // namespace sg

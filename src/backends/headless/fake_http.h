@@ -30,7 +30,7 @@ public:
     /// Keeps requests without a reply running (true) instead of failing them.
     void SetHoldUnanswered(bool hold) { m_holdUnanswered = hold; }
     /// Completes the running requests that have a reply, and fails the rest unless held.
-    void Poll();
+    void Poll() override;
     /// Every request made, in order.
     const std::vector<Recorded>& Requests() const { return m_requests; }
     /// Requests still running.

@@ -1,17 +1,11 @@
 #pragma once
-// Coding without image libraries: Base64 in full, PNG and JPEG not at all (they fail with a log
-// line until an image backend is linked).
+// Headless runs code pictures with the real libraries: coding needs no window, network or GPU, and
+// a twin that could not read an icon would hide faults of the news and screenshot paths.
 
-#include "platform/kits/codec.h"
+#include "backends/image/image_codec.h"
 
 namespace sg {
 
-class HeadlessCodec : public Codec {
-public:
-    std::string Base64Encode(const std::vector<std::uint8_t>& bytes) const override;
-    std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) const override;
-    std::optional<std::vector<std::uint8_t>> EncodePng(const Picture& picture) const override;
-    std::optional<Picture> DecodeImage(const std::vector<std::uint8_t>& file) const override;
-};
+using HeadlessCodec = ImageCodec;
 
 } // namespace sg

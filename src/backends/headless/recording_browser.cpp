@@ -4,7 +4,7 @@
 
 namespace sg {
 
-void RecordingBrowser::OpenUrl(std::string_view url)
+void RecordingBrowser::Launch(std::string_view url)
 {
     m_opened.emplace_back(url);
     LogInfo("browser", "open " + std::string(url));

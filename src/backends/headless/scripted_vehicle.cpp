@@ -55,7 +55,18 @@ void ScriptedVehicle::SetWheelSidewaysSlip(Wheel wheel, float slip)
     if (WheelState* w = Find(wheel)) w->slip = slip;
 }
 
-float ScriptedVehicle::WheelSidewaysSlip(Wheel wheel) const { return At(wheel).slip; }
+void ScriptedVehicle::SetWheelGrounded(Wheel wheel, bool grounded)
+{
+    if (WheelState* w = Find(wheel)) w->grounded = grounded;
+}
+
+bool ScriptedVehicle::GetGroundHit(Wheel wheel, WheelHit& hit) const
+{
+    int i = static_cast<int>(wheel);
+    if (i < 0 || i >= int(m_wheels.size()) || !m_wheels[std::size_t(i)].grounded) return false;
+    hit.sidewaysSlip = m_wheels[std::size_t(i)].slip;
+    return true;
+}
 
 void ScriptedVehicle::Teleport(const Vec3& position, const Quat& rotation)
 {

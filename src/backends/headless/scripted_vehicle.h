@@ -18,6 +18,10 @@ public:
     void SetDirection(int direction) { m_direction = direction < 0 ? -1 : 1; }
     void SetEngineRpm(float rpm) { m_engineRpm = rpm; }
     void SetWheelSidewaysSlip(Wheel wheel, float slip);
+    /// A wheel in the air reports no ground contact; every wheel starts on the ground.
+    void SetWheelGrounded(Wheel wheel, bool grounded);
+    void SetGear(int gear) { m_gear = gear; }
+    void SetExhaustFlameShowing(bool showing) { m_flameShowing = showing; }
     void SetTurboBoost(float psi) { m_turboBoost = psi; }
     void SetNosLevel(float level) { m_nosLevel = level; }
     void SetFuelTankCapacity(float litres) { m_fuelTankCapacity = litres; }
@@ -25,9 +29,7 @@ public:
     void SetDamage(float damage) { m_damage = damage; }
 
     // ---- what the game did; read by tests ----
-    float Damage() const { return m_damage; }
     int RepairCount() const { return m_repairs; }
-    float SuspensionTarget(Axle axle) const { return m_target[axle == Axle::Front ? 0 : 1]; }
     bool PreviewSmoke() const { return m_previewSmoke; }
     bool PreviewExhaustFlame() const { return m_previewExhaustFlame; }
     Vec3 TeleportPosition() const { return m_position; }
@@ -41,13 +43,17 @@ public:
 
     float SpeedKmh() const override { return m_speedKmh; }
     int Direction() const override { return m_direction; }
-    float WheelSidewaysSlip(Wheel wheel) const override;
+    bool GetGroundHit(Wheel wheel, WheelHit& hit) const override;
+    void SetDriverInput(const DriverInput& input) override { m_input = input; }
+    DriverInput GetDriverInput() const override { return m_input; }
     void SetFrozen(bool frozen) override { m_frozen = frozen; }
     bool IsFrozen() const override { return m_frozen; }
     void Teleport(const Vec3& position, const Quat& rotation) override;
     void Repair() override;
+    float Damage() const override { return m_damage; }
 
     float EngineRpm() const override { return m_engineRpm; }
+    int Gear() const override { return m_gear; }
     float MaxEngineRpm() const override { return m_s.maxEngineRpm; }
     void SetMaxEngineRpm(float rpm) override { m_s.maxEngineRpm = rpm; }
     float MaxEngineTorque() const override { return m_s.maximumTorque; }
@@ -92,6 +98,7 @@ public:
     void SetRevLimiter(bool on) override { m_s.revLimiter = on; }
     float TurboBoost() const override { return m_turboBoost; }
     float NosLevel() const override { return m_nosLevel; }
+    bool ExhaustFlameShowing() const override { return m_flameShowing; }
 
     float FuelTank() const override { return m_fuelTank; }
     void SetFuelTank(float litres) override { m_fuelTank = litres; }
@@ -122,6 +129,7 @@ public:
     void SetSpring(Axle axle, float force) override;
     float Damper(Wheel wheel) const override { return At(wheel).damper; }
     void SetDamper(Axle axle, float force) override;
+    float SuspensionTarget(Axle axle) const override { return m_target[axle == Axle::Front ? 0 : 1]; }
     void SetSuspensionTarget(Axle axle, float position) override { m_target[axle == Axle::Front ? 0 : 1] = position; }
     float WheelOffset(Wheel wheel) const override { return At(wheel).offset; }
     void SetWheelOffset(Wheel wheel, float metres) override;
@@ -137,6 +145,7 @@ private:
         float damper = 0;
         float offset = 0;
         float slip = 0;
+        bool grounded = true;
     };
     const WheelState& At(Wheel wheel) const;
     WheelState* Find(Wheel wheel);
@@ -151,6 +160,9 @@ private:
     float m_speedKmh = 0;
     int m_direction = 1;
     float m_engineRpm = 0;
+    int m_gear = 1;
+    bool m_flameShowing = false;
+    DriverInput m_input;
     float m_turboBoost = 0;
     float m_nosLevel = 100;
     float m_steeringHelperStrength = 0.1f;

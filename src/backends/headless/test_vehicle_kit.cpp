@@ -1,5 +1,7 @@
 #include "backends/headless/test_vehicle_kit.h"
 
+#include <utility>
+
 #include "platform/game_object.h"
 
 namespace sg {
@@ -34,6 +36,22 @@ void TestVehicleKit::RemoveVehicle(GameObject& car)
     if (it == m_vehicles.end()) return;
     if (m_player == it->second.get()) m_player = nullptr;
     m_vehicles.erase(it);
+}
+
+void TestVehicleKit::ResetToReference(VehicleController& vehicle)
+{
+    if (m_references.empty()) {
+        vehicle.ApplySettings(m_reference);
+        return;
+    }
+    bool inList = m_selectedReference >= 0 && m_selectedReference < int(m_references.size());
+    vehicle.ApplySettings(m_references[inList ? std::size_t(m_selectedReference) : 0]);
+}
+
+void TestVehicleKit::SetReferenceVehicles(std::vector<VehicleSettings> vehicles, int selected)
+{
+    m_references = std::move(vehicles);
+    m_selectedReference = selected;
 }
 
 void TestVehicleKit::ChangeWheels(VehicleController& vehicle, int index)

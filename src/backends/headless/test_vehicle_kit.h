@@ -14,7 +14,7 @@ namespace sg {
 class TestVehicleKit : public VehicleKit {
 public:
     // ---- set up by tests and the runner ----
-    /// The settings ResetToReference() puts on a vehicle.
+    /// The settings ResetToReference() puts on a vehicle when no reference list was given.
     void SetReferenceSettings(const VehicleSettings& settings) { m_reference = settings; }
     void SetChangeableWheelCount(int count) { m_changeableWheels = count; }
     /// The scripted vehicle of a car object, or null.
@@ -33,7 +33,8 @@ public:
     VehicleController* VehicleOf(const GameObject& car) const override { return ScriptedVehicleOf(car); }
     VehicleController* PlayerVehicle() const override { return m_player; }
     void SetPlayerVehicle(VehicleController* vehicle) override { m_player = vehicle; }
-    void ResetToReference(VehicleController& vehicle) override { vehicle.ApplySettings(m_reference); }
+    void ResetToReference(VehicleController& vehicle) override;
+    void SetReferenceVehicles(std::vector<VehicleSettings> vehicles, int selected) override;
     int ChangeableWheelCount() const override { return m_changeableWheels; }
     void ChangeWheels(VehicleController& vehicle, int index) override;
 
@@ -64,6 +65,8 @@ private:
     std::map<const GameObject*, bool> m_sirens;
     VehicleController* m_player = nullptr;
     VehicleSettings m_reference;
+    std::vector<VehicleSettings> m_references;
+    int m_selectedReference = -1;
     int m_changeableWheels = 0;
     bool m_automaticGears = true;
     int m_steeringControlType = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // HTTPS requests to the game web service. A request runs while the frames go on; it completes in
-// a later frame on the main thread, and a routine can wait for it (co_await WaitFor{request}).
-// The status code is never looked at: any failure just gives an empty body.
+// a later frame on the main thread (when the program's per-frame Poll() delivers it), and a routine
+// can wait for it (co_await WaitFor{request}). The status code is never looked at: any failure just
+// gives an empty body.
 
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ public:
     virtual HttpRequestPtr Get(std::string_view url) = 0;
     /// Starts a POST of the fields as an URL-encoded form (UTF-8), with a known length.
     virtual HttpRequestPtr PostForm(std::string_view url, const FormFields& fields) = 0;
+    /// Completes the requests whose transfer has ended; the program calls it once at the start of
+    /// every frame, on the main thread, and never from game code.
+    virtual void Poll() = 0;
 };
 
 /// One name or value encoded for an application/x-www-form-urlencoded body: letters, digits and

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fwd.h"
 #include "platform/math.h"
@@ -41,10 +42,10 @@ struct VehicleSettings {
     float rearCamber = 0;
     float frontSuspensionDistance = 0.2f;
     float rearSuspensionDistance = 0.2f;
-    float frontSpring = 40000;
-    float rearSpring = 40000;
-    float frontDamper = 1500;
-    float rearDamper = 1500;
+    float frontSpring = 50000;
+    float rearSpring = 50000;
+    float frontDamper = 3000;
+    float rearDamper = 3000;
     float maximumSpeed = 220;     ///< km/h
     float maximumBrake = 2000;    ///< brake torque, N·m
     float maximumTorque = 300;    ///< engine torque, N·m
@@ -74,13 +75,60 @@ enum class SettingsPart {
     Stance, ///< only the eight camber, travel, spring and damper floats
 };
 
-/// What a car model is designed with.
+/// What a car model is designed with. Wheels are placed at the car's child objects named
+/// kWheelObjectNames (their design position is the top of the suspension); a car without them gets
+/// wheels from the track width, wheelbase and wheel height below.
 struct VehicleDesign {
     VehicleSettings settings;
     float fuelTankCapacity = 60;    ///< litres
-    float fuelConsumptionRate = 1;  ///< scales rpm / 10000 into litres per second
+    float fuelConsumptionRate = 0.1f; ///< scales rpm / 10000 into litres per second
     bool useFuelConsumption = true;
     int extraRearWheels = 0;
+
+    float mass = 1350;                      ///< kg
+    Vec3 centerOfMass = {0, 0.45f, 0.1f};   ///< car-local, metres from the car object's origin
+    Vec3 bodyCenter = {0, 0.8f, 0};         ///< collision box when the car has no box Collider
+    Vec3 bodySize = {1.8f, 1.0f, 4.3f};
+    float wheelRadius = 0.34f;              ///< metres
+    float wheelWidth = 0.24f;               ///< metres
+    float trackWidth = 1.56f;               ///< between left and right wheel centres, metres
+    float wheelbase = 2.6f;                 ///< between front and rear axle, metres
+    float wheelHeight = 0.36f;              ///< top of the suspension above the car's origin, metres
+    float idleRpm = 800;
+    /// Forward gear ratios, first gear first; the final drive is fitted to the top speed.
+    std::vector<float> gearRatios = {3.4f, 2.2f, 1.6f, 1.25f, 1.0f, 0.82f};
+    float reverseRatio = 3.2f;
+    float reverseTopSpeed = 35;             ///< km/h
+};
+
+/// Child objects of a car whose positions place the four corner wheels, and that the kit turns.
+inline constexpr std::string_view kWheelObjectNames[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
+/// Name of the child object of the i-th extra rear wheel: this prefix followed by i.
+inline constexpr std::string_view kExtraWheelObjectPrefix = "Wheel Extra ";
+/// Child objects of a car that the kit shows while the low beams or the daytime lights are on.
+inline constexpr std::string_view kHeadlightsObjectName = "Headlights";
+inline constexpr std::string_view kDaylightsObjectName = "Daylights";
+
+/// What the driver asks of a vehicle; the kit holds it until the next call.
+struct DriverInput {
+    float throttle = 0;  ///< 0..1
+    float brake = 0;     ///< 0..1; with an automatic gearbox, pressed again at a standstill it reverses
+    float steer = 0;     ///< -1 full left .. 1 full right
+    float handbrake = 0; ///< 0..1
+    bool nitrous = false;
+    bool gearUp = false;   ///< manual gearbox: shifts once per call that sets it
+    bool gearDown = false;
+    friend bool operator==(const DriverInput&, const DriverInput&) = default;
+};
+
+/// A wheel's ground contact during the last physics step.
+struct WheelHit {
+    Vec3 point;
+    Vec3 normal;
+    float force = 0;         ///< suspension force, N
+    float forwardSlip = 0;   ///< along the tyre: 0 rolling, towards 1 spinning, -1 locked
+    float sidewaysSlip = 0;  ///< across the tyre: slip angle in radians, signed
+    Collider* collider = nullptr; ///< the engine collider under the wheel, when it has one
 };
 
 /// One kit vehicle: the car-controller on a car object.
@@ -99,8 +147,17 @@ public:
     virtual float SpeedKmh() const = 0;
     /// 1 while moving forwards or standing, -1 while reversing.
     virtual int Direction() const = 0;
+    /// Fills `hit` with a wheel's ground contact; false (and `hit` untouched) while it is in the air.
+    virtual bool GetGroundHit(Wheel wheel, WheelHit& hit) const = 0;
     /// Sideways slip of a wheel's ground contact; 0 while the wheel is off the ground.
-    virtual float WheelSidewaysSlip(Wheel wheel) const = 0;
+    float WheelSidewaysSlip(Wheel wheel) const
+    {
+        WheelHit hit;
+        return GetGroundHit(wheel, hit) ? hit.sidewaysSlip : 0.0f;
+    }
+    /// The driver's pedals, steering and buttons from now on.
+    virtual void SetDriverInput(const DriverInput& input) = 0;
+    virtual DriverInput GetDriverInput() const = 0;
     /// Stops (true) or resumes (false) the physics body where it is.
     virtual void SetFrozen(bool frozen) = 0;
     virtual bool IsFrozen() const = 0;
@@ -108,10 +165,14 @@ public:
     virtual void Teleport(const Vec3& position, const Quat& rotation) = 0;
     /// Restores the damaged body and wheels.
     virtual void Repair() = 0;
+    /// Body damage 0 (intact) .. 1, from hard hits.
+    virtual float Damage() const = 0;
 
     // ---- engine and gearbox ----
     /// Current engine speed in rpm.
     virtual float EngineRpm() const = 0;
+    /// Gear engaged: -1 reverse, 0 neutral (or between gears), 1.. forward.
+    virtual int Gear() const = 0;
     /// Engine speed limit in rpm (also the cut-off of the rev limiter).
     virtual float MaxEngineRpm() const = 0;
     virtual void SetMaxEngineRpm(float rpm) = 0;
@@ -180,6 +241,8 @@ public:
     virtual float TurboBoost() const = 0;
     /// Nitrous left, 0..100.
     virtual float NosLevel() const = 0;
+    /// The exhaust backfires at this moment (installed, and the revs cut or the throttle lifted high).
+    virtual bool ExhaustFlameShowing() const = 0;
 
     // ---- fuel ----
     /// Litres in the tank.
@@ -234,7 +297,8 @@ public:
     virtual float Damper(Wheel wheel) const = 0;
     /// Damper force of every wheel of an axle, N·s/m.
     virtual void SetDamper(Axle axle, float force) = 0;
-    /// Rest position of an axle's springs within their travel, 0..1.
+    /// Rest position of an axle's springs within their travel, 0 fully extended .. 1 compressed.
+    virtual float SuspensionTarget(Axle axle) const = 0;
     virtual void SetSuspensionTarget(Axle axle, float position) = 0;
     /// Sideways offset of one wheel from its hub in metres (wheel spacers).
     virtual float WheelOffset(Wheel wheel) const = 0;
@@ -279,6 +343,9 @@ public:
     virtual void SetPlayerVehicle(VehicleController* vehicle) = 0;
     /// Puts the settings of the kit's reference vehicle (its selected demonstration car) on a vehicle.
     virtual void ResetToReference(VehicleController& vehicle) = 0;
+    /// The demonstration cars ResetToReference() draws on, and the selected one (-1 or out of the
+    /// list: the first; an empty list: the kit's own reference car).
+    virtual void SetReferenceVehicles(std::vector<VehicleSettings> vehicles, int selected) = 0;
     /// Number of wheel models the player can fit.
     virtual int ChangeableWheelCount() const = 0;
     /// Fits wheel model `index` of that list on a vehicle; an index outside the list is ignored.

@@ -1,0 +1,309 @@
+#include "app/desktop/desktop_runtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <time.h>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "backends/audio/mixer_audio.h"
+#include "backends/gl/gl_renderer.h"
+#include "backends/imgui/imgui_ui.h"
+#include "backends/sdl/sdl_browser.h"
+#include "backends/sdl/sdl_device.h"
+#include "backends/sdl/sdl_window.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/kits/chase_camera.h"
+#include "platform/kits/codec.h"
+#include "platform/kits/vehicle_kit.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "world/car_controller.h"
+
+namespace sg {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+/// Without vertical sync the loop would spin; this many frames a second is plenty.
+constexpr double kFrameCap = 120;
+/// The button Esc, a controller's B and a phone's back key press.
+constexpr std::string_view kBackButton = "back";
+/// Longest frame the game sees (a stall, a window drag): physics would otherwise jump.
+constexpr float kMaxFrame = 0.1f;
+
+class Runtime final : public DesktopRuntime {
+public:
+    bool Open(const DesktopOptions& options, std::string& reason);
+
+    AudioOutput* Audio() override { return m_audio.get(); }
+    Browser* SystemBrowser() override { return &m_browser; }
+    Device* SystemDevice() override { return &m_device; }
+    void SetFieldFormatter(std::function<std::string(const FieldValue&)> format) override
+    {
+        m_ui->formatField = std::move(format);
+    }
+    int Play(Engine& engine) override;
+    bool ShowScriptFrame(Engine& engine) override;
+    bool Capture(Engine& engine, const std::string& path) override;
+    FrameCosts Bench(Engine& engine, int frames, float dt) override;
+
+private:
+    /// Handles the window's events; false when it was closed.
+    bool HandleEvents(Engine& engine, WindowEvents& events);
+    void FeedInput(Engine& engine, const WindowEvents& events);
+    void Draw(Engine& engine, bool interactive, FrameCosts* costs);
+    Dashboard ReadDashboard(VehicleController* car) const;
+    VehicleController* DrivenVehicle(Engine& engine) const;
+
+    std::unique_ptr<SdlWindow> m_window;
+    std::unique_ptr<GlRenderer> m_renderer;
+    std::unique_ptr<ImguiUi> m_ui;
+    std::unique_ptr<MixerAudio> m_audio;
+    SdlBrowser m_browser;
+    SdlDevice m_device;
+    HudInput m_hud;
+    std::vector<UiTouch> m_touches;
+    bool m_closed = false;
+    double m_fps = 0;
+};
+
+bool Runtime::Open(const DesktopOptions& options, std::string& reason)
+{
+    WindowOptions w;
+    w.width = options.width;
+    w.height = options.height;
+    w.gles = options.gles;
+    w.vsync = options.vsync;
+    m_window = SdlWindow::Open(w, reason);
+    if (!m_window) return false;
+    m_renderer = GlRenderer::Create(options.gles, reason);
+    if (!m_renderer) return false;
+    UiOptions u;
+    u.fontPath = options.font;
+    u.assetDir = options.assetDir;
+    u.gles = options.gles;
+    m_ui = ImguiUi::Create(m_window->NativeWindow(), m_window->NativeContext(), u, reason);
+    if (!m_ui) return false;
+    m_ui->textureName = [this](const TexturePtr& t) { return m_renderer->TextureName(t); };
+    m_audio = std::make_unique<MixerAudio>();
+    return true;
+}
+
+bool Runtime::HandleEvents(Engine& engine, WindowEvents& events)
+{
+    if (m_closed) return false;
+    m_window->Poll(events, [this](const void* e) { m_ui->ProcessEvent(e); }, m_ui->WantsKeyboard());
+    if (events.toggleInspector) m_ui->inspectorVisible = !m_ui->inspectorVisible;
+    // The save store is committed whenever the player might not come back.
+    if (events.focusLost) engine.Pause();
+    if (events.quit) {
+        engine.Quit();
+        m_closed = true;
+        return false;
+    }
+    return true;
+}
+
+VehicleController* Runtime::DrivenVehicle(Engine& engine) const
+{
+    // Driving is when the scene has a chase camera and the kit a player car to follow; the hub's
+    // spawned car has no chase camera.
+    VehicleKit* kit = engine.services.vehicles;
+    VehicleController* car = kit ? kit->PlayerVehicle() : nullptr;
+    if (!car || !car->Object() || !car->Object()->ActiveInHierarchy()) return nullptr;
+    return engine.FindObjectOfType<ChaseCamera>() ? car : nullptr;
+}
+
+void Runtime::FeedInput(Engine& engine, const WindowEvents& events)
+{
+    const DeviceInput d = m_window->ReadDevices(m_ui->WantsKeyboard());
+    Input& in = engine.input;
+    in.SetAxis(car_input::kThrottle, std::max(d.throttle, m_hud.throttle));
+    in.SetAxis(car_input::kBrake, std::max(d.brake, m_hud.brake));
+    in.SetAxis(car_input::kSteer, std::clamp(d.steer + m_hud.steer, -1.0f, 1.0f));
+    const bool handbrake = d.handbrake || m_hud.handbrake;
+    in.SetAxis(car_input::kHandbrake, handbrake ? 1.0f : 0.0f);
+    in.SetButton(car_input::kHandbrake, handbrake);
+    in.SetButton(car_input::kNitrous, d.nitro || m_hud.nitro);
+    in.SetButton(car_input::kShiftUp, d.shiftUp);
+    in.SetButton(car_input::kShiftDown, d.shiftDown);
+    in.SetButton(kBackButton, d.back);
+
+    if (VehicleController* car = DrivenVehicle(engine)) {
+        VehicleKit& kit = *engine.services.vehicles;
+        if (events.cycleCamera || m_hud.cycleCamera) {
+            const ChaseCameraMode next = kit.CameraMode() == ChaseCameraMode::ThirdPerson ? ChaseCameraMode::Hood
+                                         : kit.CameraMode() == ChaseCameraMode::Hood      ? ChaseCameraMode::Cockpit
+                                                                                          : ChaseCameraMode::ThirdPerson;
+            kit.SetCameraMode(next);
+        }
+        if (events.toggleLights || m_hud.toggleLights) car->SetLowBeamHeadlights(!car->LowBeamHeadlights());
+    }
+    m_hud = {};
+}
+
+Dashboard Runtime::ReadDashboard(VehicleController* car) const
+{
+    Dashboard d;
+    if (!car) return d;
+    d.driving = true;
+    d.speedKmh = car->SpeedKmh();
+    d.rpm = car->EngineRpm();
+    d.maxRpm = car->MaxEngineRpm();
+    if (car->UseFuelConsumption()) {
+        d.fuel = car->FuelTank();
+        d.fuelCapacity = car->FuelTankCapacity();
+    }
+    d.lights = car->LowBeamHeadlights();
+    d.nitroInstalled = car->Nos();
+    d.nitro = car->NosLevel();
+    return d;
+}
+
+void Runtime::Draw(Engine& engine, bool interactive, FrameCosts* costs)
+{
+    int width = 0, height = 0;
+    m_window->DrawableSize(width, height);
+    m_renderer->Render(engine, width, height);
+
+    VehicleController* car = DrivenVehicle(engine);
+    const Dashboard dashboard = ReadDashboard(car);
+    m_touches.clear();
+    for (const TouchPoint& t : m_window->Touches()) m_touches.push_back({t.x, t.y});
+    if (m_ui->inspectorVisible) {
+        char status[128];
+        std::snprintf(status, sizeof status, "%.0f fps, %d draw calls, %d culled\n", m_fps, m_renderer->Stats().drawCalls,
+                      m_renderer->Stats().culled);
+        m_ui->statusLine = status + m_renderer->DriverName();
+    }
+    const auto uiStart = Clock::now();
+    m_ui->shaper = engine.services.shaper;
+    m_ui->Build(engine, dashboard, m_touches, interactive, m_hud);
+    const auto uiBuilt = Clock::now();
+    m_renderer->BindFrame();
+    m_ui->Render();
+    const auto uiDrawn = Clock::now();
+    m_renderer->Present();
+    m_window->Swap();
+    const auto presented = Clock::now();
+
+    if (m_audio) {
+        m_audio->Update();
+        // A car without an engine sound of its own still gets one while driving.
+        GameObject* object = car ? car->Object() : nullptr;
+        auto* own = object ? object->GetComponentInChildren<AudioSource>() : nullptr;
+        const bool voice = car && car->EngineRunning() && !(own && own->IsPlaying());
+        m_audio->SetEngineVoice(voice, voice && car->MaxEngineRpm() > 0 ? car->EngineRpm() / car->MaxEngineRpm() : 0,
+                                engine.input.GetAxis(car_input::kThrottle));
+    }
+    if (costs) {
+        const RenderStats& s = m_renderer->Stats();
+        costs->prepareMs += s.prepareMs;
+        costs->submitMs += s.submitMs + Ms(uiDrawn - uiBuilt);
+        costs->uiMs += Ms(uiBuilt - uiStart);
+        costs->presentMs += Ms(presented - uiDrawn);
+        costs->drawCalls = s.drawCalls;
+        costs->width = width;
+        costs->height = height;
+        costs->driver = m_renderer->DriverName();
+    }
+}
+
+int Runtime::Play(Engine& engine)
+{
+    auto last = Clock::now();
+    auto fpsStart = last;
+    int fpsFrames = 0;
+    while (!engine.QuitRequested()) {
+        WindowEvents events;
+        if (!HandleEvents(engine, events)) break;
+        FeedInput(engine, events);
+        const auto now = Clock::now();
+        const float dt = std::min(float(std::chrono::duration<double>(now - last).count()), kMaxFrame);
+        last = now;
+        engine.Frame(dt);
+        Draw(engine, true, nullptr);
+        ++fpsFrames;
+        if (now - fpsStart > std::chrono::milliseconds(500)) {
+            m_fps = fpsFrames / std::chrono::duration<double>(now - fpsStart).count();
+            fpsFrames = 0;
+            fpsStart = now;
+        }
+        if (!m_window->HasVsync())
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFrameCap)));
+    }
+    engine.Quit();
+    return 0;
+}
+
+bool Runtime::ShowScriptFrame(Engine& engine)
+{
+    WindowEvents events;
+    if (!HandleEvents(engine, events)) return false;
+    Draw(engine, false, nullptr);
+    return true;
+}
+
+bool Runtime::Capture(Engine& engine, const std::string& path)
+{
+    if (!engine.services.codec) {
+        LogError("capture", "no picture codec");
+        return false;
+    }
+    const Picture frame = m_renderer->ReadFrame();
+    const auto png = engine.services.codec->EncodePng(frame);
+    if (!png) return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    if (!out) {
+        LogError("capture", "could not write " + path);
+        return false;
+    }
+    return true;
+}
+
+FrameCosts Runtime::Bench(Engine& engine, int frames, float dt)
+{
+    FrameCosts c;
+    const auto start = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
+    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+        WindowEvents events;
+        if (!HandleEvents(engine, events)) break;
+        const auto t = Clock::now();
+        engine.Frame(dt);
+        c.engineMs += Ms(Clock::now() - t);
+        Draw(engine, false, &c);
+        ++c.frames;
+    }
+    c.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    c.processCpuMs = (ProcessCpuSeconds() - cpuStart) * 1000;
+    if (c.frames > 0)
+        for (double* v : {&c.engineMs, &c.prepareMs, &c.uiMs, &c.submitMs, &c.presentMs, &c.processCpuMs}) *v /= c.frames;
+    return c;
+}
+
+} // namespace
+
+std::unique_ptr<DesktopRuntime> DesktopRuntime::Open(const DesktopOptions& options, std::string& reason)
+{
+    auto r = std::make_unique<Runtime>();
+    if (!r->Open(options, reason)) return nullptr;
+    return r;
+}
+
+} // namespace sg

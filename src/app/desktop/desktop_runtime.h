@@ -1,0 +1,70 @@
+#pragma once
+// The desktop runtime: the window, the renderer, the user interface and the sound, driven by the
+// engine's frame loop. The program either plays the game in real time or lets a script advance the
+// virtual clock while every frame is drawn.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/describe.h"
+
+namespace sg {
+
+class AudioOutput;
+class Browser;
+class Device;
+class Engine;
+
+struct DesktopOptions {
+    int width = 1280;
+    int height = 720;
+    bool gles = false;         ///< OpenGL ES 3.0, as on phones
+    bool vsync = true;
+    std::string font;          ///< a font file instead of DejaVu Sans
+    std::string assetDir;
+};
+
+/// Where the time of a frame went, in milliseconds per frame (averages over a run).
+struct FrameCosts {
+    int frames = 0;
+    double seconds = 0;        ///< wall time of the run
+    double engineMs = 0;       ///< the game's frame (components, physics, scheduler)
+    double prepareMs = 0;      ///< walking the scene, culling, reading materials
+    double uiMs = 0;           ///< building the user interface
+    double submitMs = 0;       ///< issuing draw calls (scene and interface) to the driver
+    double presentMs = 0;      ///< copying to the window and swapping, where the driver finishes
+    double processCpuMs = 0;   ///< CPU time of the whole process, driver threads included
+    int drawCalls = 0;         ///< scene draw calls per frame (shadow pass not counted)
+    int width = 0, height = 0; ///< frame size in pixels
+    std::string driver;        ///< the OpenGL driver
+    double Fps() const { return seconds > 0 ? frames / seconds : 0; }
+    /// The CPU time per frame spent in the game's own code, outside the GPU driver.
+    double OwnCpuMs() const { return engineMs + prepareMs + uiMs; }
+};
+
+class DesktopRuntime {
+public:
+    /// Opens the window and everything drawn in it; null with the reason when there is no display.
+    static std::unique_ptr<DesktopRuntime> Open(const DesktopOptions& options, std::string& reason);
+    virtual ~DesktopRuntime() = default;
+
+    /// The desktop's own services, to put into the engine's before it is made.
+    virtual AudioOutput* Audio() = 0;
+    virtual Browser* SystemBrowser() = 0;
+    virtual Device* SystemDevice() = 0;
+    /// How the inspector writes field values.
+    virtual void SetFieldFormatter(std::function<std::string(const FieldValue&)> format) = 0;
+
+    /// Plays in real time with the player's devices until the window closes or the game quits.
+    virtual int Play(Engine& engine) = 0;
+    /// Handles the window and draws the engine as it is: the step after each scripted frame.
+    /// False once the window has been closed (the script then plays on unseen).
+    virtual bool ShowScriptFrame(Engine& engine) = 0;
+    /// Writes the last drawn frame as a PNG file.
+    virtual bool Capture(Engine& engine, const std::string& path) = 0;
+    /// Plays `frames` frames of `dt` seconds as fast as the machine allows, drawing each.
+    virtual FrameCosts Bench(Engine& engine, int frames, float dt) = 0;
+};
+
+} // namespace sg

@@ -1,0 +1,218 @@
+#include "backends/audio/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+namespace sg {
+
+namespace {
+// Sources get channels of their own (reserved, so one-shots never take them); one-shots share
+// the rest.
+constexpr int kSourceChannels = 16;
+constexpr int kOneShotChannels = 16;
+} // namespace
+
+struct MixerAudio::Sound {
+    std::vector<Sint16> frames; ///< interleaved stereo
+    Mix_Chunk* chunk = nullptr;
+    ~Sound()
+    {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+};
+
+// A source's pitch is applied by resampling its sound on the mixer's thread, inside a channel
+// effect that overwrites what the channel would have played.
+struct MixerAudio::Voice {
+    const Sound* sound = nullptr;
+    std::atomic<float> pitch{1};
+    double position = 0; ///< in frames; touched only on the mixer's thread
+    bool loop = false;
+    std::weak_ptr<const bool> life; ///< the source's; expired once it is destroyed
+    const AudioSource* source = nullptr;
+};
+
+namespace {
+
+void PitchEffect(int, void* stream, int len, void* udata)
+{
+    auto* v = static_cast<MixerAudio::Voice*>(udata);
+    auto* out = static_cast<Sint16*>(stream);
+    const int frames = len / 4;
+    const auto& src = v->sound->frames;
+    const double count = double(src.size() / 2);
+    const double step = std::clamp(double(v->pitch.load(std::memory_order_relaxed)), 0.05, 4.0);
+    double pos = v->position;
+    for (int i = 0; i < frames; ++i) {
+        if (pos >= count) {
+            if (!v->loop) {
+                std::memset(out + i * 2, 0, std::size_t(frames - i) * 4);
+                break;
+            }
+            pos = std::fmod(pos, count);
+        }
+        std::size_t a = std::size_t(pos);
+        std::size_t b = a + 1 < std::size_t(count) ? a + 1 : (v->loop ? 0 : a);
+        double f = pos - double(a);
+        out[i * 2] = Sint16(src[a * 2] * (1 - f) + src[b * 2] * f);
+        out[i * 2 + 1] = Sint16(src[a * 2 + 1] * (1 - f) + src[b * 2 + 1] * f);
+        pos += step;
+    }
+    v->position = pos;
+}
+
+int MixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+} // namespace
+
+MixerAudio::MixerAudio()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        LogInfo("audio", std::string("no sound device, playing silent: ") + SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        LogInfo("audio", std::string("no sound device, playing silent: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    m_open = true;
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    m_rate = freq > 0 ? freq : 44100;
+    Mix_AllocateChannels(kSourceChannels + kOneShotChannels);
+    Mix_ReserveChannels(kSourceChannels);
+    m_voices.resize(kSourceChannels);
+}
+
+MixerAudio::~MixerAudio()
+{
+    if (!m_open) return;
+    Mix_HaltChannel(-1);
+    m_voices.clear();
+    m_sounds.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+MixerAudio::Sound* MixerAudio::SoundFor(PlaceholderSound kind)
+{
+    auto& slot = m_sounds[kind];
+    if (slot) return slot.get();
+    slot = std::make_unique<Sound>();
+    std::vector<float> mono = SynthesizePlaceholder(kind, m_rate);
+    slot->frames.resize(mono.size() * 2);
+    for (std::size_t i = 0; i < mono.size(); ++i)
+        slot->frames[i * 2] = slot->frames[i * 2 + 1] = Sint16(std::clamp(mono[i], -1.0f, 1.0f) * 32000);
+    slot->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(slot->frames.data()), Uint32(slot->frames.size() * 2));
+    return slot.get();
+}
+
+void MixerAudio::PlayOneShot(const AudioClip& clip, float volume, float)
+{
+    if (!m_open) return;
+    Sound* s = SoundFor(PlaceholderFor(clip.name));
+    if (!s->chunk) return;
+    int channel = Mix_PlayChannel(-1, s->chunk, 0);
+    if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+}
+
+int MixerAudio::StartVoice(Sound& sound, bool loop, float volume, float pitch)
+{
+    int channel = -1;
+    for (int i = 0; i < kSourceChannels; ++i)
+        if (!m_voices[std::size_t(i)]) {
+            channel = i;
+            break;
+        }
+    if (channel < 0 || !sound.chunk) return -1;
+    auto voice = std::make_unique<Voice>();
+    voice->sound = &sound;
+    voice->loop = loop;
+    voice->pitch = pitch;
+    Mix_Volume(channel, MixVolume(volume));
+    Mix_RegisterEffect(channel, PitchEffect, nullptr, voice.get());
+    if (Mix_PlayChannel(channel, sound.chunk, loop ? -1 : 0) < 0) {
+        Mix_UnregisterAllEffects(channel);
+        return -1;
+    }
+    m_voices[std::size_t(channel)] = std::move(voice);
+    return channel;
+}
+
+void MixerAudio::EndVoice(int channel)
+{
+    if (channel < 0 || channel >= kSourceChannels) return;
+    // Both calls take the mixer's lock; once the effect is gone the voice is free to go.
+    Mix_HaltChannel(channel);
+    Mix_UnregisterAllEffects(channel);
+    m_voices[std::size_t(channel)].reset();
+}
+
+void MixerAudio::Play(const AudioSource& source)
+{
+    if (!m_open || !source.clip) return;
+    Stop(source);
+    Sound* s = SoundFor(PlaceholderFor(source.clip->name));
+    int channel = StartVoice(*s, source.loop, source.volume, source.pitch);
+    if (channel < 0) return;
+    m_voices[std::size_t(channel)]->life = source.Life();
+    m_voices[std::size_t(channel)]->source = &source;
+    m_sourceChannel[&source] = channel;
+}
+
+void MixerAudio::Stop(const AudioSource& source)
+{
+    auto it = m_sourceChannel.find(&source);
+    if (it == m_sourceChannel.end()) return;
+    EndVoice(it->second);
+    m_sourceChannel.erase(it);
+}
+
+void MixerAudio::SetGlobalVolume(float volume)
+{
+    if (m_open) Mix_MasterVolume(MixVolume(volume));
+}
+
+void MixerAudio::Update()
+{
+    if (!m_open) return;
+    for (auto it = m_sourceChannel.begin(); it != m_sourceChannel.end();) {
+        Voice* v = m_voices[std::size_t(it->second)].get();
+        if (!v || v->life.expired() || !Mix_Playing(it->second)) {
+            EndVoice(it->second);
+            it = m_sourceChannel.erase(it);
+            continue;
+        }
+        Mix_Volume(it->second, MixVolume(v->source->volume));
+        v->pitch.store(v->source->pitch, std::memory_order_relaxed);
+        ++it;
+    }
+}
+
+void MixerAudio::SetEngineVoice(bool on, float revolutions, float throttle)
+{
+    if (!m_open) return;
+    if (!on) {
+        if (m_engineChannel >= 0) EndVoice(m_engineChannel);
+        m_engineChannel = -1;
+        return;
+    }
+    const float pitch = 0.6f + 1.8f * std::clamp(revolutions, 0.0f, 1.0f);
+    const float volume = 0.25f + 0.3f * std::clamp(throttle, 0.0f, 1.0f);
+    if (m_engineChannel < 0) m_engineChannel = StartVoice(*SoundFor(PlaceholderSound::EngineLoop), true, volume, pitch);
+    if (m_engineChannel < 0) return;
+    m_voices[std::size_t(m_engineChannel)]->pitch.store(pitch, std::memory_order_relaxed);
+    Mix_Volume(m_engineChannel, MixVolume(volume));
+}
+
+} // namespace sg

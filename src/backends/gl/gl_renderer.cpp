@@ -1,0 +1,973 @@
+#include "backends/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/gl/gl_math.h"
+#include "backends/gl/gl_shaders.h"
+#include "backends/gl/mesh_builder.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+namespace sg {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double MsSince(SteadyClock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
+}
+
+// Texture units, fixed per sampler so a unit never changes its sampler type.
+enum Unit { kUnitMain = 0, kUnitMatcap, kUnitDecal1, kUnitDecal2, kUnitCube, kUnitShadow, kUnitScene };
+
+constexpr float kShadowDistance = 60;   // metres of the view that get shadows
+// Instance attributes: four columns of the model matrix, three of the normal matrix.
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr int kInstanceVectors = 7;
+constexpr GLsizei kInstanceStride = kInstanceVectors * 4 * sizeof(float);
+constexpr float kShadowDepth = 300;
+
+GLuint Compile(GLenum type, const char* version, const std::vector<const char*>& parts, std::string& error)
+{
+    std::vector<const char*> sources{version, shaders::kPrelude};
+    sources.insert(sources.end(), parts.begin(), parts.end());
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, GLsizei(sources.size()), sources.data(), nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* version, const std::vector<const char*>& vs, const std::vector<const char*>& fs, std::string& error)
+{
+    GLuint v = Compile(GL_VERTEX_SHADER, version, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, version, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// Features of the lit program, each a #define in its source.
+enum LitFeature : unsigned {
+    kMainTex = 1u << 0, kDecal1 = 1u << 1, kDecal2 = 1u << 2, kMatcap = 1u << 3, kTwoTone = 1u << 4,
+    kReflect = 1u << 5, kReflectCube = 1u << 6, kSpecular = 1u << 7, kShadows = 1u << 8, kSoftShadows = 1u << 9,
+    kFog = 1u << 10,
+};
+constexpr const char* kFeatureNames[] = {"MAIN_TEX", "DECAL1", "DECAL2", "MATCAP", "TWO_TONE", "REFLECT",
+                                         "REFLECT_CUBE", "SPECULAR", "SHADOWS", "SOFT_SHADOWS", "FOG"};
+
+struct LitProgram {
+    GLuint id = 0;
+    std::int64_t globalsFrame = -1; ///< the frame whose view, light and fog it holds
+    GLint viewProj, lightViewProj, color, secondary, fresnel, reflection, metallic, emission,
+        cameraPos, view, lightDir, lightColor, ambient, shadowTexel, skyTop, skyHorizon, fog, fogColor;
+    void Locate()
+    {
+        auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
+        viewProj = u("uViewProj");
+        lightViewProj = u("uLightViewProj"); color = u("uColor"); secondary = u("uSecondary");
+        fresnel = u("uFresnel"); reflection = u("uReflection"); metallic = u("uMetallic"); emission = u("uEmission");
+        cameraPos = u("uCameraPos"); view = u("uView"); lightDir = u("uLightDir"); lightColor = u("uLightColor");
+        ambient = u("uAmbient"); shadowTexel = u("uShadowTexel"); skyTop = u("uSkyTop");
+        skyHorizon = u("uSkyHorizon"); fog = u("uFog"); fogColor = u("uFogColor");
+        glUseProgram(id);
+        glUniform1i(u("uMainTex"), kUnitMain);
+        glUniform1i(u("uMatcapTex"), kUnitMatcap);
+        glUniform1i(u("uDecal1Tex"), kUnitDecal1);
+        glUniform1i(u("uDecal2Tex"), kUnitDecal2);
+        glUniform1i(u("uCubeTex"), kUnitCube);
+        glUniform1i(u("uShadowTex"), kUnitShadow);
+    }
+};
+
+// What every lit program of a frame shares.
+struct FrameGlobals {
+    Mat4 viewProj, view, lightViewProj;
+    Vec3 eye, toLight, lightColor, ambient, skyTop, skyHorizon, fogColor;
+    float fog[4];
+    float shadowTexel;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+struct MeshKey {
+    MeshKind kind;
+    float sx, sy, sz, radius;
+    int segments;
+    bool operator==(const MeshKey&) const = default;
+};
+struct MeshKeyHash {
+    std::size_t operator()(const MeshKey& k) const
+    {
+        auto f = [](float v) {
+            std::uint32_t b;
+            std::memcpy(&b, &v, 4);
+            return std::size_t(b);
+        };
+        return (std::size_t(k.kind) * 1000003u) ^ f(k.sx) * 31 ^ f(k.sy) * 131 ^ f(k.sz) * 1031 ^ f(k.radius) * 7 ^
+               std::size_t(k.segments);
+    }
+};
+
+struct GpuTexture {
+    GLuint name = 0;
+    std::uint32_t version = 0;
+    bool cube = false;
+    std::weak_ptr<Texture> source;
+};
+
+// What the shader needs of a material, read from its property bag once a frame.
+struct MaterialState {
+    std::int64_t frame = -1;
+    float color[4] = {1, 1, 1, 1};
+    float secondary[4] = {1, 1, 1, 1};
+    float fresnel[2] = {0, 3};
+    float reflection[4] = {1, 1, 1, 0};
+    float emission[3] = {0, 0, 0};
+    float metallic = 0;
+    GLuint mainTex = 0, matcapTex = 0, decal1 = 0, decal2 = 0, cubeTex = 0;
+    unsigned features = 0; ///< LitFeature bits the material needs
+    bool transparent = false;
+};
+
+struct DrawItem {
+    const GpuMesh* mesh;
+    MaterialState* material;
+    unsigned features;
+    Mat4 model;
+    float normal[9];
+    Vec3 centre;
+    float radius;
+    float distance;
+    bool castShadows;
+    bool road;
+    bool ground;
+};
+
+void Rgba(float out[4], const Color& c)
+{
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+// Asphalt with white edge lines and a dashed centre line, one road width long.
+TexturePtr MakeRoadTexture()
+{
+    auto t = std::make_shared<Texture>("road", 64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            unsigned h = unsigned(x * 73856093u ^ y * 19349663u);
+            float grain = float((h >> 8) % 17) / 255.0f;
+            Color c{0.2f + grain, 0.2f + grain, 0.22f + grain, 1};
+            bool edge = x == 3 || x == 4 || x == 59 || x == 60;
+            bool centre = (x == 31 || x == 32) && (y % 32) < 18;
+            if (edge || centre) c = {0.92f, 0.92f, 0.88f, 1};
+            t->SetPixel(x, y, c);
+        }
+    return t;
+}
+
+class Renderer final : public GlRenderer {
+public:
+    explicit Renderer(bool gles) : m_gles(gles) {}
+    ~Renderer() override;
+
+    bool Init(std::string& error);
+    void Render(Engine& engine, int width, int height) override;
+    void BindFrame() override { glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo); glViewport(0, 0, m_width, m_height); }
+    void Present() override;
+    Picture ReadFrame() override;
+    std::uint32_t TextureName(const TexturePtr& texture) override;
+    const RenderStats& Stats() const override { return m_stats; }
+    const std::string& DriverName() const override { return m_driver; }
+
+private:
+    void EnsureTargets(int width, int height);
+    void EnsureShadowMap(int size);
+    const GpuMesh& MeshFor(const Mesh& mesh);
+    MaterialState& StateOf(const Material& material);
+    void Gather(Scene& scene, const Frustum& frustum, const Vec3& eye);
+    void BuildPasses(const Mat4* lightViewProj);
+    void DrawBatch(const GpuMesh& mesh, std::size_t firstInstance, GLsizei instances);
+    void DrawShadows(const Mat4& lightViewProj);
+    void DrawItems(const std::vector<std::size_t>& order, std::size_t base);
+    LitProgram& Program(unsigned features);
+    void UseProgram(LitProgram& program);
+    void Sweep();
+
+    bool m_gles;
+    bool m_software = false;
+    std::string m_driver;
+    float m_anisotropy = 1;
+    std::int64_t m_frame = 0;
+    RenderStats m_stats;
+
+    const char* m_version = "";
+    std::unordered_map<unsigned, LitProgram> m_programs;
+    LitProgram* m_current = nullptr;
+    FrameGlobals m_globals;
+    unsigned m_frameFeatures = 0;
+    GLuint m_depthProgram = 0, m_skyProgram = 0, m_gradeProgram = 0;
+    GLint m_depthViewProj = -1;
+    GLint m_skyInvViewProj = -1, m_skyCameraPos = -1, m_skyTop = -1, m_skyHorizon = -1, m_skyFog = -1, m_skyFogColor = -1;
+    GLint m_gradeValues = -1, m_gradeTexel = -1;
+    GLuint m_emptyVao = 0;
+
+    int m_width = 0, m_height = 0;
+    GLuint m_frameFbo = 0, m_frameColor = 0, m_depth = 0;
+    GLuint m_sceneFbo = 0, m_sceneColor = 0;
+    GLuint m_shadowFbo = 0, m_shadowTex = 0;
+    int m_shadowSize = 0;
+
+    GLuint m_white = 0, m_whiteCube = 0;
+    TexturePtr m_roadTexture;
+
+    std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> m_meshes;
+    std::unordered_map<const Texture*, GpuTexture> m_textures;
+    std::unordered_map<const Material*, MaterialState> m_materials;
+    MaterialState m_defaultMaterial;
+    MaterialState m_roadDefault;
+    std::vector<DrawItem> m_items;
+    // This frame's draw orders, and the instance data of all three passes in that order.
+    std::vector<std::size_t> m_shadowOrder, m_opaqueOrder, m_transparentOrder;
+    std::vector<float> m_instanceData;
+    GLuint m_instanceVbo = 0;
+    std::vector<MeshRenderer*> m_renderers;
+};
+
+Renderer::~Renderer()
+{
+    for (auto& [key, m] : m_meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [key, t] : m_textures) glDeleteTextures(1, &t.name);
+    GLuint textures[] = {m_frameColor, m_sceneColor, m_shadowTex, m_white, m_whiteCube};
+    glDeleteTextures(5, textures);
+    GLuint fbos[] = {m_frameFbo, m_sceneFbo, m_shadowFbo};
+    glDeleteFramebuffers(3, fbos);
+    glDeleteRenderbuffers(1, &m_depth);
+    glDeleteVertexArrays(1, &m_emptyVao);
+    glDeleteBuffers(1, &m_instanceVbo);
+    for (auto& [features, p] : m_programs) glDeleteProgram(p.id);
+    for (GLuint p : {m_depthProgram, m_skyProgram, m_gradeProgram}) glDeleteProgram(p);
+}
+
+bool Renderer::Init(std::string& error)
+{
+    auto text = [](GLenum what) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(what));
+        return std::string(s ? s : "?");
+    };
+    const std::string renderer = text(GL_RENDERER);
+    m_driver = text(GL_VERSION) + ", " + renderer;
+    // A software rasteriser pays for every texture sample on the CPU: it gets plain trilinear-free
+    // filtering and one shadow sample, which keeps it near the frame rate of a phone's GPU.
+    m_software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                 renderer.find("SwiftShader") != std::string::npos;
+    // Roads and ground seen at a grazing angle stay sharp with anisotropic filtering.
+    if (!m_software && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_anisotropy);
+        m_anisotropy = std::clamp(m_anisotropy, 1.0f, 8.0f);
+    }
+    const char* version = m_gles ? "#version 300 es\n" : "#version 330 core\n";
+    m_version = version;
+    // The plainest and the most common programs up front, so a broken driver shows at once.
+    for (unsigned f : {0u, unsigned(kShadows | kFog), unsigned(kMainTex | kShadows | kFog)})
+        if (!Program(f).id) {
+            error = "the lit shader does not build on this driver";
+            return false;
+        }
+    m_depthProgram = Link(version, {shaders::kDepthVertex}, {shaders::kDepthFragment}, error);
+    m_skyProgram = Link(version, {shaders::kScreenVertex}, {shaders::kSkyFunction, shaders::kSkyFragment}, error);
+    m_gradeProgram = Link(version, {shaders::kScreenVertex}, {shaders::kGradeFragment}, error);
+    if (!m_depthProgram || !m_skyProgram || !m_gradeProgram) return false;
+    m_depthViewProj = glGetUniformLocation(m_depthProgram, "uViewProj");
+    m_skyInvViewProj = glGetUniformLocation(m_skyProgram, "uInvViewProj");
+    m_skyCameraPos = glGetUniformLocation(m_skyProgram, "uCameraPos");
+    m_skyTop = glGetUniformLocation(m_skyProgram, "uSkyTop");
+    m_skyHorizon = glGetUniformLocation(m_skyProgram, "uSkyHorizon");
+    m_skyFog = glGetUniformLocation(m_skyProgram, "uFog");
+    m_skyFogColor = glGetUniformLocation(m_skyProgram, "uFogColor");
+    glUseProgram(m_gradeProgram);
+    glUniform1i(glGetUniformLocation(m_gradeProgram, "uScene"), kUnitScene);
+    m_gradeValues = glGetUniformLocation(m_gradeProgram, "uGrade");
+    m_gradeTexel = glGetUniformLocation(m_gradeProgram, "uTexel");
+    glUseProgram(0);
+    glGenVertexArrays(1, &m_emptyVao);
+    glGenBuffers(1, &m_instanceVbo);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenTextures(1, &m_whiteCube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, m_whiteCube);
+    for (int f = 0; f < 6; ++f)
+        glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (!m_gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+
+    m_roadTexture = MakeRoadTexture();
+    m_defaultMaterial.mainTex = m_white;
+    m_roadDefault.mainTex = TextureName(m_roadTexture);
+    m_roadDefault.features = kMainTex;
+    EnsureShadowMap(1);
+    return true;
+}
+
+void Renderer::EnsureTargets(int width, int height)
+{
+    if (width == m_width && height == m_height && m_frameFbo) return;
+    m_width = width;
+    m_height = height;
+    if (!m_frameFbo) {
+        glGenFramebuffers(1, &m_frameFbo);
+        glGenFramebuffers(1, &m_sceneFbo);
+        glGenTextures(1, &m_frameColor);
+        glGenTextures(1, &m_sceneColor);
+        glGenRenderbuffers(1, &m_depth);
+    }
+    for (GLuint tex : {m_frameColor, m_sceneColor}) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    // Both targets share the depth buffer: the scene goes into one of them, never both.
+    for (auto [fbo, color] : {std::pair{m_frameFbo, m_frameColor}, std::pair{m_sceneFbo, m_sceneColor}}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) LogError("gl", "frame target incomplete");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::EnsureShadowMap(int size)
+{
+    if (size == m_shadowSize) return;
+    m_shadowSize = size;
+    if (!m_shadowTex) {
+        glGenTextures(1, &m_shadowTex);
+        glGenFramebuffers(1, &m_shadowFbo);
+    }
+    glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+const GpuMesh& Renderer::MeshFor(const Mesh& mesh)
+{
+    MeshKey key{mesh.kind, 1, 1, 1, 0, mesh.segments};
+    if (!IsUnitMeshKind(mesh.kind)) {
+        key.sx = mesh.size.x;
+        key.sy = mesh.size.y;
+        key.sz = mesh.size.z;
+        key.radius = mesh.radius;
+    }
+    if (mesh.kind == MeshKind::Box || mesh.kind == MeshKind::Plane) key.segments = 0;
+    auto it = m_meshes.find(key);
+    if (it != m_meshes.end()) return it->second;
+
+    MeshData data = BuildMesh(mesh);
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * 4), data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a = 0; a < kInstanceVectors; ++a) {
+        glEnableVertexAttribArray(kFirstInstanceAttribute + a);
+        glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
+    }
+    glBindVertexArray(0);
+    g.count = GLsizei(data.indices.size());
+    return m_meshes.emplace(key, g).first->second;
+}
+
+std::uint32_t Renderer::TextureName(const TexturePtr& texture)
+{
+    if (!texture || texture->width <= 0 || texture->height <= 0) return m_white;
+    const bool cube = texture->isCube && texture->height == texture->width * 6;
+    const std::size_t bytes = std::size_t(texture->width) * texture->height * 4;
+    if (texture->rgba.size() < bytes) return cube ? m_whiteCube : m_white;
+    GpuTexture& g = m_textures[texture.get()];
+    if (g.name && g.source.lock() == texture && g.version == texture->version && g.cube == cube) return g.name;
+    if (g.name && (g.source.lock() != texture || g.cube != cube)) {
+        glDeleteTextures(1, &g.name);
+        g.name = 0;
+    }
+    if (!g.name) glGenTextures(1, &g.name);
+    g.source = texture;
+    g.version = texture->version;
+    g.cube = cube;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    const GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    glBindTexture(target, g.name);
+    if (cube) {
+        const int face = texture->width;
+        for (int f = 0; f < 6; ++f)
+            glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, GL_RGBA8, face, face, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         texture->rgba.data() + std::size_t(f) * face * face * 4);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->rgba.data());
+    }
+    glGenerateMipmap(target);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, m_software ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, cube ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, cube ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    if (m_anisotropy > 1 && !cube) glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, m_anisotropy);
+    return g.name;
+}
+
+MaterialState& Renderer::StateOf(const Material& material)
+{
+    MaterialState& s = m_materials[&material];
+    if (s.frame == m_frame) return s;
+    s = MaterialState{};
+    s.frame = m_frame;
+    s.mainTex = m_white;
+    bool twoTone = false;
+    float fresnelScale = 1;
+    // One walk over the bag per material and frame; the names are the ones the game's models set.
+    for (const auto& [name, value] : material.Properties()) {
+        const Color* c = std::get_if<Color>(&value);
+        const float* f = std::get_if<float>(&value);
+        const TexturePtr* t = std::get_if<TexturePtr>(&value);
+        if (name == "_Color" && c) Rgba(s.color, *c);
+        else if (name == "_SecondaryPaint" && c) { Rgba(s.secondary, *c); twoTone = true; }
+        else if (name == "_FresnelScale" && f) fresnelScale = *f;
+        else if (name == "_FresnelPaintExponent" && f) s.fresnel[1] = *f;
+        else if (name == "_ReflectionIntensity" && f) s.reflection[3] = *f;
+        else if (name == "_ReflectionColor" && c) { s.reflection[0] = c->r; s.reflection[1] = c->g; s.reflection[2] = c->b; }
+        else if (name == "_Metallic" && f) s.metallic = Clamp01(*f);
+        else if (name == "_EmissionColor" && c) { s.emission[0] = c->r; s.emission[1] = c->g; s.emission[2] = c->b; }
+        else if (t && *t) {
+            if (name == "_MainTex") { s.mainTex = TextureName(*t); s.features |= kMainTex; }
+            else if (name == "_MatcapTexture") { s.matcapTex = TextureName(*t); s.features |= kMatcap; }
+            else if (name == "_1Decal") { s.decal1 = TextureName(*t); s.features |= kDecal1; }
+            else if (name == "_2Decal") { s.decal2 = TextureName(*t); s.features |= kDecal2; }
+            else if (name == "_ReflectionCubeMap" && (*t)->isCube) { s.cubeTex = TextureName(*t); s.features |= kReflectCube; }
+        }
+    }
+    s.fresnel[0] = twoTone ? std::max(fresnelScale, 0.0f) : 0;
+    if (s.fresnel[0] > 0) s.features |= kTwoTone;
+    if (s.reflection[3] > 0) s.features |= kReflect;
+    else s.features &= ~unsigned(kReflectCube);
+    if (s.reflection[3] > 0 || s.metallic > 0) s.features |= kSpecular;
+    s.transparent = s.color[3] < 0.995f;
+    return s;
+}
+
+void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
+{
+    m_renderers.clear();
+    scene.FindObjectsOfType(m_renderers);
+    for (MeshRenderer* r : m_renderers) {
+        if (!r->IsEnabled()) continue;
+        const GameObject& o = r->gameObject();
+        Vec3 pos = o.Position();
+        Quat rot = o.Rotation();
+        Vec3 scale = o.LossyScale();
+        Vec3 extents = MeshExtents(r->mesh).Scaled(scale);
+        float radius = 0.5f * Vec3{std::abs(extents.x), std::abs(extents.y), std::abs(extents.z)}.Length() + 0.01f;
+        const bool visible = frustum.SphereVisible(pos, radius);
+        if (!visible && !r->castShadows) {
+            ++m_stats.culled;
+            continue;
+        }
+        Vec3 drawScale = IsUnitMeshKind(r->mesh.kind) ? scale.Scaled(UnitMeshScale(r->mesh)) : scale;
+        const GpuMesh& mesh = MeshFor(r->mesh);
+        const bool road = r->mesh.kind == MeshKind::RoadStrip;
+        // Ground pieces lie under everything: they receive shadows, and casting them would fill
+        // the whole shadow map for nothing.
+        const bool ground = road || r->mesh.kind == MeshKind::Plane;
+        auto add = [&](MaterialState* state, bool castShadows, bool inView) {
+            // A road strip without a picture of its own gets the generated road surface.
+            unsigned features = state->features | (road ? unsigned(kMainTex) : 0u);
+            DrawItem item{&mesh, inView ? state : nullptr, features, Mat4::Trs(pos, rot, drawScale), {}, pos, radius,
+                          (pos - eye).Length(), castShadows && !ground, road, ground};
+            NormalMatrix(rot, drawScale, item.normal);
+            m_items.push_back(item);
+        };
+        if (r->materials.empty()) {
+            add(road ? &m_roadDefault : &m_defaultMaterial, r->castShadows, visible);
+            continue;
+        }
+        // Each further material draws the mesh again on top, as an overlay pass.
+        bool first = true;
+        for (const MaterialPtr& m : r->materials) {
+            add(m ? &StateOf(*m) : (road ? &m_roadDefault : &m_defaultMaterial), first && r->castShadows, visible);
+            first = false;
+        }
+    }
+}
+
+void Renderer::BuildPasses(const Mat4* lightViewProj)
+{
+    m_shadowOrder.clear();
+    m_opaqueOrder.clear();
+    m_transparentOrder.clear();
+    if (lightViewProj) {
+        const Frustum lightFrustum(*lightViewProj);
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            const DrawItem& item = m_items[i];
+            if (!item.castShadows || (item.material && item.material->transparent)) continue;
+            if (lightFrustum.SphereVisible(item.centre, item.radius)) m_shadowOrder.push_back(i);
+        }
+        // Depth only: everything with the same mesh goes in one call.
+        std::sort(m_shadowOrder.begin(), m_shadowOrder.end(),
+                  [this](std::size_t a, std::size_t b) { return m_items[a].mesh < m_items[b].mesh; });
+    }
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (const MaterialState* m = m_items[i].material) (m->transparent ? m_transparentOrder : m_opaqueOrder).push_back(i);
+    // Solid objects by program, material and mesh, so that each run is one instanced call, near to
+    // far within a run so hidden pixels fail the depth test before they are shaded; ground
+    // pieces, which everything else stands on, last.
+    std::sort(m_opaqueOrder.begin(), m_opaqueOrder.end(), [this](std::size_t a, std::size_t b) {
+        const DrawItem& x = m_items[a];
+        const DrawItem& y = m_items[b];
+        if (x.ground != y.ground) return y.ground;
+        if (x.features != y.features) return x.features < y.features;
+        if (x.material != y.material) return x.material < y.material;
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        return x.distance < y.distance;
+    });
+    std::sort(m_transparentOrder.begin(), m_transparentOrder.end(),
+              [this](std::size_t a, std::size_t b) { return m_items[a].distance > m_items[b].distance; });
+
+    m_instanceData.clear();
+    for (const auto* order : {&m_shadowOrder, &m_opaqueOrder, &m_transparentOrder})
+        for (std::size_t i : *order) {
+            const DrawItem& item = m_items[i];
+            m_instanceData.insert(m_instanceData.end(), item.model.m, item.model.m + 16);
+            for (int c = 0; c < 3; ++c) {
+                m_instanceData.insert(m_instanceData.end(), item.normal + c * 3, item.normal + c * 3 + 3);
+                m_instanceData.push_back(0);
+            }
+        }
+}
+
+void Renderer::DrawBatch(const GpuMesh& mesh, std::size_t firstInstance, GLsizei instances)
+{
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    const std::size_t base = firstInstance * kInstanceStride;
+    for (GLuint a = 0; a < kInstanceVectors; ++a)
+        glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, instances);
+}
+
+void Renderer::DrawShadows(const Mat4& lightViewProj)
+{
+    const int size = m_shadowSize;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(m_depthProgram);
+    glUniformMatrix4fv(m_depthViewProj, 1, GL_FALSE, lightViewProj.m);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glDisable(GL_CULL_FACE);
+    for (std::size_t i = 0; i < m_shadowOrder.size();) {
+        const GpuMesh* mesh = m_items[m_shadowOrder[i]].mesh;
+        std::size_t end = i + 1;
+        while (end < m_shadowOrder.size() && m_items[m_shadowOrder[end]].mesh == mesh) ++end;
+        DrawBatch(*mesh, i, GLsizei(end - i));
+        ++m_stats.shadowDrawCalls;
+        i = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+LitProgram& Renderer::Program(unsigned features)
+{
+    auto it = m_programs.find(features);
+    if (it != m_programs.end()) return it->second;
+    std::string defines;
+    for (unsigned bit = 0; bit < std::size(kFeatureNames); ++bit)
+        if (features & (1u << bit)) defines += std::string("#define ") + kFeatureNames[bit] + "\n";
+    std::string error;
+    LitProgram p;
+    p.id = Link(m_version, {shaders::kLitVertex}, {defines.c_str(), shaders::kSkyFunction, shaders::kLitFragment}, error);
+    if (p.id) p.Locate();
+    else LogError("gl", error);
+    return m_programs.emplace(features, p).first->second;
+}
+
+void Renderer::UseProgram(LitProgram& p)
+{
+    if (m_current == &p) return;
+    m_current = &p;
+    glUseProgram(p.id);
+    if (p.globalsFrame == m_frame) return;
+    p.globalsFrame = m_frame;
+    const FrameGlobals& g = m_globals;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, g.viewProj.m);
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, g.view.m);
+    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, g.lightViewProj.m);
+    glUniform3f(p.cameraPos, g.eye.x, g.eye.y, g.eye.z);
+    glUniform3f(p.lightDir, g.toLight.x, g.toLight.y, g.toLight.z);
+    glUniform3f(p.lightColor, g.lightColor.x, g.lightColor.y, g.lightColor.z);
+    glUniform3f(p.ambient, g.ambient.x, g.ambient.y, g.ambient.z);
+    glUniform2f(p.shadowTexel, g.shadowTexel, g.shadowTexel);
+    glUniform3f(p.skyTop, g.skyTop.x, g.skyTop.y, g.skyTop.z);
+    glUniform3f(p.skyHorizon, g.skyHorizon.x, g.skyHorizon.y, g.skyHorizon.z);
+    glUniform4fv(p.fog, 1, g.fog);
+    glUniform3f(p.fogColor, g.fogColor.x, g.fogColor.y, g.fogColor.z);
+}
+
+void Renderer::DrawItems(const std::vector<std::size_t>& order, std::size_t base)
+{
+    const MaterialState* bound = nullptr;
+    GLuint mainTex = 0;
+    auto textureOf = [this](const DrawItem& item) {
+        // A road strip without a picture of its own gets the generated road surface.
+        return item.road && !(item.material->features & kMainTex) ? m_roadDefault.mainTex : item.material->mainTex;
+    };
+    for (std::size_t i = 0; i < order.size();) {
+        const DrawItem& item = m_items[order[i]];
+        const MaterialState* m = item.material;
+        const GLuint tex = textureOf(item);
+        std::size_t end = i + 1;
+        while (end < order.size()) {
+            const DrawItem& next = m_items[order[end]];
+            if (next.material != m || next.mesh != item.mesh || next.features != item.features || textureOf(next) != tex) break;
+            ++end;
+        }
+        LitProgram& program = Program(item.features | m_frameFeatures);
+        if (program.id) {
+            if (m_current != &program) bound = nullptr;
+            UseProgram(program);
+            if (m != bound) {
+                bound = m;
+                glUniform4fv(program.color, 1, m->color);
+                glUniform4fv(program.secondary, 1, m->secondary);
+                glUniform2fv(program.fresnel, 1, m->fresnel);
+                glUniform4fv(program.reflection, 1, m->reflection);
+                glUniform1f(program.metallic, m->metallic);
+                glUniform3fv(program.emission, 1, m->emission);
+                const std::pair<GLuint, int> extra[] = {{m->matcapTex, kUnitMatcap}, {m->decal1, kUnitDecal1}, {m->decal2, kUnitDecal2}};
+                for (auto [texture, unit] : extra)
+                    if (texture) {
+                        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+                        glBindTexture(GL_TEXTURE_2D, texture);
+                    }
+                if (m->cubeTex) {
+                    glActiveTexture(GL_TEXTURE0 + kUnitCube);
+                    glBindTexture(GL_TEXTURE_CUBE_MAP, m->cubeTex);
+                }
+            }
+            if (tex != mainTex) {
+                mainTex = tex;
+                glActiveTexture(GL_TEXTURE0 + kUnitMain);
+                glBindTexture(GL_TEXTURE_2D, tex);
+            }
+            DrawBatch(*item.mesh, base + i, GLsizei(end - i));
+            ++m_stats.drawCalls;
+        }
+        i = end;
+    }
+}
+
+void Renderer::Render(Engine& engine, int width, int height)
+{
+    const auto start = SteadyClock::now();
+    ++m_frame;
+    m_stats = {};
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    EnsureTargets(width, height);
+
+    Scene* active = engine.ActiveScene();
+    Scene* scenes[2] = {active, &engine.Persistent()};
+
+    // The view: the highest enabled camera of the loaded scenes.
+    Camera* camera = nullptr;
+    Light* sun = nullptr;
+    for (Scene* s : scenes) {
+        if (!s) continue;
+        for (Component* c : s->ComponentsInOrder()) {
+            if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+            if (c->TypeName() == Camera::kTypeName) {
+                auto* cam = static_cast<Camera*>(c);
+                if (!camera || cam->depth > camera->depth) camera = cam;
+            } else if (c->TypeName() == Light::kTypeName && !sun) {
+                auto* l = static_cast<Light*>(c);
+                if (l->type == Light::Type::Directional) sun = l;
+            }
+        }
+    }
+    const RenderSettings defaults;
+    const RenderSettings& rs = active ? active->renderSettings : defaults;
+
+    if (!camera) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m_stats.prepareMs = MsSince(start);
+        return;
+    }
+
+    const GameObject& eyeObject = camera->gameObject();
+    const Vec3 eye = eyeObject.Position();
+    const Quat eyeRotation = eyeObject.Rotation();
+    const float aspect = float(width) / float(height);
+    const float nearZ = std::max(camera->nearClipPlane, 0.01f);
+    const float farZ = std::max(camera->farClipPlane, nearZ + 1);
+    const Mat4 view = Mat4::View(eye, eyeRotation);
+    const Mat4 viewProj = Mat4::Perspective(camera->fieldOfView, aspect, nearZ, farZ) * view;
+    const Frustum frustum(viewProj);
+
+    m_items.clear();
+    for (Scene* s : scenes)
+        if (s) Gather(*s, frustum, eye);
+
+    // Shadows: an orthographic box around the part of the view nearest the camera, moved in whole
+    // shadow-map texels so the edges do not crawl as the camera moves.
+    const bool shadows = sun && sun->shadows && engine.renderQuality.shadows;
+    const int shadowSize = engine.renderQuality.level <= 0 ? 1024 : 2048;
+    Mat4 lightViewProj;
+    if (shadows) {
+        Quat lightRot = sun->gameObject().Rotation();
+        Vec3 focus = eye + (eyeRotation * Vec3::Forward()) * (kShadowDistance * 0.4f);
+        Mat4 lightView = Mat4::View({0, 0, 0}, lightRot);
+        Vec3 f = lightView.TransformPoint(focus);
+        float texel = 2 * kShadowDistance / float(shadowSize);
+        f.x = std::floor(f.x / texel) * texel;
+        f.y = std::floor(f.y / texel) * texel;
+        Mat4 shift;
+        shift.At(0, 3) = -f.x;
+        shift.At(1, 3) = -f.y;
+        shift.At(2, 3) = -(f.z - kShadowDepth / 2);
+        lightViewProj = Mat4::Ortho(kShadowDistance, kShadowDistance, 0, kShadowDepth) * shift * lightView;
+    }
+    BuildPasses(shadows ? &lightViewProj : nullptr);
+    m_stats.prepareMs = MsSince(start);
+    const auto submitStart = SteadyClock::now();
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_instanceData.size() * sizeof(float)), m_instanceData.data(), GL_STREAM_DRAW);
+    if (shadows) {
+        EnsureShadowMap(shadowSize);
+        DrawShadows(lightViewProj);
+    }
+
+    const std::shared_ptr<ColorLookup>& grade = camera->colorLookup;
+    const bool graded = grade && grade->enabled;
+    glBindFramebuffer(GL_FRAMEBUFFER, graded ? m_sceneFbo : m_frameFbo);
+    glViewport(0, 0, width, height);
+    glClearColor(camera->background.r, camera->background.g, camera->background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const float fog[4] = {rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f, 0};
+    FrameGlobals& g = m_globals;
+    g.viewProj = viewProj;
+    g.view = view;
+    g.lightViewProj = lightViewProj;
+    g.eye = eye;
+    g.toLight = sun ? -(sun->gameObject().Rotation() * Vec3::Forward()) : Vec3{0, 1, 0};
+    const float li = sun ? sun->intensity : 0;
+    g.lightColor = sun ? Vec3{sun->color.r * li, sun->color.g * li, sun->color.b * li} : Vec3{};
+    g.ambient = {rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b};
+    g.skyTop = {rs.skyTop.r, rs.skyTop.g, rs.skyTop.b};
+    g.skyHorizon = {rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b};
+    g.fogColor = {rs.fogColor.r, rs.fogColor.g, rs.fogColor.b};
+    std::copy(fog, fog + 4, g.fog);
+    g.shadowTexel = 1.0f / float(m_shadowSize);
+    m_frameFeatures = (shadows ? unsigned(kShadows) | (m_software ? 0u : unsigned(kSoftShadows)) : 0u) |
+                      (rs.fog ? unsigned(kFog) : 0u);
+    m_current = nullptr;
+    glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+    for (int unit : {kUnitMatcap, kUnitDecal1, kUnitDecal2}) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, m_white);
+    }
+    glActiveTexture(GL_TEXTURE0 + kUnitCube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, rs.reflectionCube && rs.reflectionCube->isCube ? TextureName(rs.reflectionCube) : m_whiteCube);
+
+    DrawItems(m_opaqueOrder, m_shadowOrder.size());
+
+    // The sky at the far plane, after the solid objects, so only the pixels it shows are shaded.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(m_skyProgram);
+    const Mat4 invViewProj = viewProj.Inverse();
+    glUniformMatrix4fv(m_skyInvViewProj, 1, GL_FALSE, invViewProj.m);
+    glUniform3f(m_skyCameraPos, eye.x, eye.y, eye.z);
+    glUniform3f(m_skyTop, rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
+    glUniform3f(m_skyHorizon, rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b);
+    glUniform4fv(m_skyFog, 1, fog);
+    glUniform3f(m_skyFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    m_current = nullptr;
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawItems(m_transparentOrder, m_shadowOrder.size() + m_opaqueOrder.size());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+
+    if (graded) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(m_gradeProgram);
+        glUniform4f(m_gradeValues, grade->saturation, grade->brightness, grade->contrast, grade->sharpness);
+        glUniform2f(m_gradeTexel, 1.0f / float(width), 1.0f / float(height));
+        glActiveTexture(GL_TEXTURE0 + kUnitScene);
+        glBindTexture(GL_TEXTURE_2D, m_sceneColor);
+        glBindVertexArray(m_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
+    m_stats.submitMs = MsSince(submitStart);
+    if (m_frame % 300 == 0) Sweep();
+}
+
+// Drops the textures of pictures that no longer exist and materials not drawn for a while.
+void Renderer::Sweep()
+{
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.name);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_materials.begin(); it != m_materials.end();)
+        it = m_frame - it->second.frame > 300 ? m_materials.erase(it) : std::next(it);
+}
+
+void Renderer::Present()
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Picture Renderer::ReadFrame()
+{
+    Picture p;
+    if (!m_frameFbo) return p;
+    p.width = m_width;
+    p.height = m_height;
+    p.rgba.resize(std::size_t(m_width) * m_height * 4);
+    std::vector<std::uint8_t> flipped(p.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const std::size_t row = std::size_t(m_width) * 4;
+    for (int y = 0; y < m_height; ++y)
+        std::memcpy(p.rgba.data() + std::size_t(y) * row, flipped.data() + std::size_t(m_height - 1 - y) * row, row);
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+    return p;
+}
+
+} // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles, std::string& error)
+{
+    auto r = std::make_unique<Renderer>(gles);
+    if (!r->Init(error)) return nullptr;
+    return r;
+}
+
+} // namespace sg

@@ -1,0 +1,48 @@
+#pragma once
+// The OpenGL renderer: draws the active scene and the kept objects from their mesh renderers, the
+// highest enabled camera, the scene's directional light and its render settings into an offscreen
+// frame; the user interface draws on top of that frame before it goes to the window. It runs on
+// OpenGL 3.3 core and on OpenGL ES 3.0 with the same shader sources (only the version line differs).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/kits/picture.h"
+#include "platform/media.h"
+
+namespace sg {
+
+class Engine;
+
+/// What one frame cost on the CPU, in milliseconds, and how much it drew.
+struct RenderStats {
+    double prepareMs = 0; ///< walking the scene, culling, reading materials (no driver calls)
+    double submitMs = 0;  ///< issuing the draw calls to the driver
+    int drawCalls = 0;
+    int shadowDrawCalls = 0;
+    int culled = 0;
+};
+
+class GlRenderer {
+public:
+    /// Needs a current context. `gles`: an OpenGL ES 3.0 context. Null with the reason on failure.
+    static std::unique_ptr<GlRenderer> Create(bool gles, std::string& error);
+    virtual ~GlRenderer() = default;
+
+    /// Draws the engine's scenes into the frame, sized `width` x `height` pixels.
+    virtual void Render(Engine& engine, int width, int height) = 0;
+    /// Makes the frame the target of further drawing (the user interface).
+    virtual void BindFrame() = 0;
+    /// Copies the frame to the window's framebuffer.
+    virtual void Present() = 0;
+    /// The frame as last drawn (user interface included), rows top to bottom.
+    virtual Picture ReadFrame() = 0;
+    /// The GL name of a picture's texture; uploads it, and again whenever its version changes.
+    virtual std::uint32_t TextureName(const TexturePtr& texture) = 0;
+    virtual const RenderStats& Stats() const = 0;
+    /// The driver's name and version ("4.5 (Core Profile) Mesa 22.3.6, llvmpipe ...").
+    virtual const std::string& DriverName() const = 0;
+};
+
+} // namespace sg

@@ -1,0 +1,231 @@
+#pragma once
+// The renderer's shader sources. Each is written once in the common subset of GLSL 3.30 core and
+// GLSL ES 3.00; the renderer puts the version line in front.
+
+namespace sg::shaders {
+
+/// Precision defaults: required by ES, accepted and ignored by desktop GLSL.
+inline constexpr const char* kPrelude = R"(
+precision highp float;
+precision highp int;
+precision highp sampler2DShadow;
+precision mediump samplerCube;
+)";
+
+/// The sky colour of a world direction, shared by the sky pass and reflections.
+inline constexpr const char* kSkyFunction = R"(
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec4 uFog;        // start, end, on, unused
+uniform vec3 uFogColor;
+vec3 SkyColor(vec3 dir)
+{
+    float t = clamp(dir.y, -1.0, 1.0);
+    vec3 horizon = mix(uSkyHorizon, uFogColor, uFog.z * 0.6);
+    vec3 above = mix(horizon, uSkyTop, smoothstep(0.0, 0.65, t));
+    vec3 below = mix(horizon, horizon * 0.45, smoothstep(0.0, 0.25, -t));
+    return t >= 0.0 ? above : below;
+}
+)";
+
+/// Per object: its model matrix (columns) and normal matrix (columns), as instance attributes,
+/// so objects sharing a mesh and a material draw in one call.
+inline constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+void main()
+{
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vUv = aUv;
+    vLightPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+/// The lit surface. Each feature a material uses is compiled in with a #define (see
+/// LitFeature): a software rasteriser runs both sides of every branch, so what a material does not
+/// use must not be in its program at all.
+inline constexpr const char* kLitFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPos;
+layout(location = 0) out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform vec4 uSecondary;
+uniform vec2 uFresnel;        // scale, exponent
+uniform vec4 uReflection;     // colour, intensity
+uniform float uMetallic;
+uniform vec3 uEmission;
+uniform vec3 uCameraPos;
+uniform mat4 uView;
+uniform vec3 uLightDir;       // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec2 uShadowTexel;
+uniform sampler2D uMainTex;
+uniform sampler2D uMatcapTex;
+uniform sampler2D uDecal1Tex;
+uniform sampler2D uDecal2Tex;
+uniform samplerCube uCubeTex;
+uniform sampler2DShadow uShadowTex;
+
+#ifdef SHADOWS
+float Shadow(float ndl)
+{
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float z = p.z - 0.0008 - 0.002 * (1.0 - ndl);
+#ifdef SOFT_SHADOWS
+    float s = texture(uShadowTex, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z));
+    s += texture(uShadowTex, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z));
+    s += texture(uShadowTex, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z));
+    s += texture(uShadowTex, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
+    return s * 0.25;
+#else
+    return texture(uShadowTex, vec3(p.xy, z));
+#endif
+}
+#endif
+
+void main()
+{
+    vec4 base = uColor;
+#ifdef MAIN_TEX
+    base *= texture(uMainTex, vUv);
+#endif
+#ifdef DECAL1
+    vec4 d1 = texture(uDecal1Tex, vUv);
+    base.rgb = mix(base.rgb, d1.rgb, d1.a);
+#endif
+#ifdef DECAL2
+    vec4 d2 = texture(uDecal2Tex, vUv);
+    base.rgb = mix(base.rgb, d2.rgb, d2.a);
+#endif
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPos - vWorldPos);
+#if defined(TWO_TONE) || defined(REFLECT)
+    float fresnel = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), max(uFresnel.y, 0.01));
+#endif
+    vec3 paint = base.rgb;
+#ifdef TWO_TONE
+    paint = mix(base.rgb, uSecondary.rgb, clamp(fresnel * uFresnel.x, 0.0, 1.0));
+#endif
+
+    float ndl = max(dot(n, uLightDir), 0.0);
+    float shadow = 1.0;
+#ifdef SHADOWS
+    if (ndl > 0.0) shadow = Shadow(ndl);
+#endif
+    vec3 lit = paint * (uAmbient * (0.8 + 0.2 * n.y) + uLightColor * (ndl * shadow));
+#ifdef MATCAP
+    vec3 vn = normalize(mat3(uView) * n);
+    vec3 cap = texture(uMatcapTex, vn.xy * vec2(0.5, -0.5) + 0.5).rgb;
+    lit = mix(lit, paint * cap * (1.2 + 0.8 * shadow), 1.0);
+#endif
+    vec3 color = lit * (1.0 - 0.6 * uMetallic);
+#ifdef SPECULAR
+    float gloss = max(uMetallic, uReflection.a);
+    vec3 h = normalize(uLightDir + v);
+    color += uLightColor * (pow(max(dot(n, h), 0.0), mix(24.0, 120.0, gloss)) * (0.1 + 0.6 * gloss) * shadow * step(0.0001, ndl));
+#endif
+#ifdef REFLECT
+    vec3 r = reflect(-v, n);
+#ifdef REFLECT_CUBE
+    vec3 env = texture(uCubeTex, r).rgb;
+#else
+    vec3 env = SkyColor(r);
+#endif
+    float k = uReflection.a * mix(0.15 + 0.85 * fresnel, 1.0, uMetallic);
+    color += env * uReflection.rgb * mix(vec3(1.0), paint, uMetallic) * k;
+#endif
+    color += uEmission;
+#ifdef FOG
+    float f = clamp((length(uCameraPos - vWorldPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    color = mix(color, uFogColor, f);
+#endif
+    fragColor = vec4(color, base.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+/// A triangle that covers the screen, from the vertex number alone.
+inline constexpr const char* kScreenVertex = R"(
+out vec2 vUv;
+void main()
+{
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+void main()
+{
+    vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    fragColor = vec4(SkyColor(dir), 1.0);
+}
+)";
+
+/// The colour-lookup effect: sharpening, brightness, contrast and saturation.
+inline constexpr const char* kGradeFragment = R"(
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uScene;
+uniform vec4 uGrade;     // saturation, brightness, contrast, sharpness
+uniform vec2 uTexel;
+void main()
+{
+    vec3 c = texture(uScene, vUv).rgb;
+    if (uGrade.w != 0.0) {
+        vec3 blur = texture(uScene, vUv + vec2(uTexel.x, 0.0)).rgb + texture(uScene, vUv - vec2(uTexel.x, 0.0)).rgb
+                  + texture(uScene, vUv + vec2(0.0, uTexel.y)).rgb + texture(uScene, vUv - vec2(0.0, uTexel.y)).rgb;
+        c += (c - blur * 0.25) * uGrade.w;
+    }
+    c *= uGrade.y;
+    c = (c - 0.5) * uGrade.z + 0.5;
+    float luma = dot(c, vec3(0.299, 0.587, 0.114));
+    c = mix(vec3(luma), c, uGrade.x);
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+} // namespace sg::shaders

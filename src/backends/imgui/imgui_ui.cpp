@@ -1,0 +1,709 @@
+#include "backends/imgui/imgui_ui.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <unordered_map>
+
+#include "backends/imgui/canvas_items.h"
+#include "backends/imgui/text_layout.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/widgets.h"
+
+namespace sg {
+namespace {
+
+constexpr float kCanvasWidth = 1280;
+constexpr float kCanvasHeight = 720;
+constexpr float kLargeFontPx = 40;  // canvas text is drawn from this raster, scaled
+constexpr float kSmallFontPx = 17;  // the inspector
+
+// Latin, the Arabic block and both presentation-form blocks (shaped Persian), punctuation,
+// arrows and check marks.
+const ImWchar kGlyphRanges[] = {0x0020, 0x024F, 0x0600, 0x06FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF,
+                                0x2713, 0x2717, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
+
+ImU32 ToU32(const Color& c, float alphaScale = 1)
+{
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), Clamp01(c.a * alphaScale)));
+}
+
+Color Shade(const Color& c, float k)
+{
+    if (k >= 0) return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+    return {c.r * (1 + k), c.g * (1 + k), c.b * (1 + k), c.a};
+}
+
+float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+std::string FindFont(const UiOptions& o)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> candidates;
+    if (!o.fontPath.empty()) candidates.push_back(o.fontPath);
+    if (!o.assetDir.empty()) candidates.push_back(o.assetDir + "/fonts/DejaVuSans.ttf");
+    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+                          "/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/local/share/fonts/DejaVuSans.ttf",
+                          "/system/fonts/DejaVuSans.ttf"})
+        candidates.emplace_back(p);
+    std::error_code ec;
+    for (const auto& c : candidates)
+        if (fs::is_regular_file(c, ec)) return c;
+    if (!o.fontPath.empty()) LogWarning("ui", "font not found: " + o.fontPath);
+    return {};
+}
+
+class Ui final : public ImguiUi {
+public:
+    ~Ui() override;
+    bool Init(void* window, void* context, const UiOptions& options, std::string& error);
+
+    void ProcessEvent(const void* sdlEvent) override { ImGui_ImplSDL2_ProcessEvent(static_cast<const SDL_Event*>(sdlEvent)); }
+    bool WantsKeyboard() const override { return ImGui::GetIO().WantTextInput; }
+    void Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiTouch>& touches, bool interactive,
+               HudInput& hud) override;
+    void Render() override;
+
+private:
+    struct Action {
+        enum Kind { Click, Slide, SetToggle, Choose, Type, EndEdit, Call } kind;
+        Ref<Component> target;
+        float value = 0;
+        int index = 0;
+        std::string text = {};
+    };
+    struct TextCache {
+        std::string text;
+        float px = 0, width = 0;
+        std::vector<std::string> lines;
+        std::vector<float> widths;
+        std::int64_t frame = 0;
+    };
+    enum class Align { Left, Center, Right };
+
+    ImVec2 ToScreen(float x, float y) const { return {m_offset.x + x * m_scale, m_offset.y + y * m_scale}; }
+    ImVec2 Min(const UiRect& r) const { return ToScreen(r.x, r.y); }
+    ImVec2 Max(const UiRect& r) const { return ToScreen(r.x + r.w, r.y + r.h); }
+    float Measure(std::string_view s, float px) const
+    {
+        return m_large->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
+    }
+    const TextCache& Layout(const void* key, const std::string& text, float px, float width);
+    void DrawText(ImDrawList* dl, const void* key, const std::string& text, ImVec2 mn, ImVec2 mx, float px, ImU32 col,
+                  Align align);
+
+    void DrawItem(const CanvasItem& item, bool submit);
+    void DrawImage(ImDrawList* dl, const Image& image, ImVec2 mn, ImVec2 mx);
+    void DrawButton(ImDrawList* dl, Button& button, ImVec2 mn, ImVec2 mx, bool submit);
+    void DrawSlider(ImDrawList* dl, Slider& slider, ImVec2 mn, ImVec2 mx, bool submit);
+    void DrawToggle(ImDrawList* dl, Toggle& toggle, ImVec2 mn, ImVec2 mx, bool submit);
+    void DrawDropdown(ImDrawList* dl, Dropdown& dropdown, ImVec2 mn, ImVec2 mx, bool submit);
+    void DrawInput(ImDrawList* dl, InputField& field, ImVec2 mn, ImVec2 mx, bool submit);
+    void DrawHud(ImDrawList* dl, const Dashboard& d, const std::vector<UiTouch>& touches, bool interactive, HudInput& hud);
+    /// Whether a canvas rectangle lies under a control or visible picture of the scene.
+    bool Overlaps(const UiRect& r) const;
+    void DrawInspector(Engine& engine);
+    void DrawObjectNode(GameObject& o);
+    void ApplyActions();
+
+    ImFont* m_large = nullptr;
+    ImFont* m_small = nullptr;
+    float m_scale = 1;
+    ImVec2 m_offset{0, 0};
+    std::int64_t m_frame = 0;
+    std::vector<CanvasItem> m_items;
+    std::vector<Action> m_actions;
+    std::vector<Action> m_running;
+    std::unordered_map<const void*, TextCache> m_text;
+    std::unordered_map<const InputField*, std::string> m_editBuffers;
+    const InputField* m_activeInput = nullptr;
+    const InputField* m_activeNow = nullptr;
+    Ref<GameObject> m_selected;
+    bool m_prevLights = false;
+    bool m_prevCamera = false;
+    bool m_initialised = false;
+};
+
+Ui::~Ui()
+{
+    if (!m_initialised) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+bool Ui::Init(void* window, void* context, const UiOptions& options, std::string& error)
+{
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+
+    const std::string font = FindFont(options);
+    if (!font.empty()) {
+        ImFontConfig large;
+        large.OversampleH = 1;
+        large.PixelSnapH = false;
+        m_large = io.Fonts->AddFontFromFileTTF(font.c_str(), kLargeFontPx, &large, kGlyphRanges);
+        ImFontConfig small;
+        small.OversampleH = 2;
+        m_small = io.Fonts->AddFontFromFileTTF(font.c_str(), kSmallFontPx, &small, kGlyphRanges);
+    }
+    if (!m_large || !m_small) {
+        LogWarning("ui", "DejaVu Sans not found (fonts-dejavu-core): Persian letters will not show");
+        ImFontConfig cfg;
+        cfg.SizePixels = kSmallFontPx;
+        m_small = io.Fonts->AddFontDefault(&cfg);
+        m_large = m_small;
+    }
+
+    ImGui::StyleColorsDark();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.FrameRounding = 6;
+    style.GrabRounding = 6;
+    style.WindowRounding = 6;
+    style.ScrollbarSize = 18;
+    style.Colors[ImGuiCol_FrameBg] = ImVec4(0.12f, 0.14f, 0.18f, 0.92f);
+    style.Colors[ImGuiCol_PopupBg] = ImVec4(0.1f, 0.11f, 0.14f, 0.97f);
+
+    if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window), context)) {
+        error = "the user interface could not attach to the window";
+        ImGui::DestroyContext();
+        return false;
+    }
+    if (!ImGui_ImplOpenGL3_Init(options.gles ? "#version 300 es" : "#version 330 core")) {
+        error = "the user interface could not start its renderer";
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        return false;
+    }
+    m_initialised = true;
+    return true;
+}
+
+const Ui::TextCache& Ui::Layout(const void* key, const std::string& text, float px, float width)
+{
+    TextCache& c = m_text[key];
+    c.frame = m_frame;
+    if (c.text == text && c.px == px && c.width == width && !c.lines.empty()) return c;
+    c.text = text;
+    c.px = px;
+    c.width = width;
+    c.lines = LayoutLines(text, width, [this, px](std::string_view s) { return Measure(s, px); }, shaper);
+    c.widths.clear();
+    for (const auto& line : c.lines) c.widths.push_back(Measure(line, px));
+    return c;
+}
+
+void Ui::DrawText(ImDrawList* dl, const void* key, const std::string& text, ImVec2 mn, ImVec2 mx, float px, ImU32 col,
+                  Align align)
+{
+    if (text.empty() || px < 1) return;
+    const bool boxed = mx.x - mn.x > 1;
+    const TextCache& c = Layout(key, text, px, boxed ? mx.x - mn.x : FLT_MAX);
+    const float lineHeight = px * 1.15f;
+    const float total = lineHeight * float(c.lines.size());
+    float y = (mx.y - mn.y) > 1 ? mn.y + ((mx.y - mn.y) - total) / 2 : mn.y;
+    for (std::size_t i = 0; i < c.lines.size(); ++i, y += lineHeight) {
+        const float w = c.widths[i];
+        float x = mn.x;
+        if (align == Align::Center) x = boxed ? mn.x + ((mx.x - mn.x) - w) / 2 : mn.x - w / 2;
+        else if (align == Align::Right) x = boxed ? mx.x - w : mn.x - w;
+        dl->AddText(m_large, px, ImVec2(std::floor(x), std::floor(y + (lineHeight - px) / 2)), col, c.lines[i].c_str());
+    }
+}
+
+void Ui::Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiTouch>& touches, bool interactive,
+               HudInput& hud)
+{
+    ++m_frame;
+    // A controller moves between the screen's buttons in menus; while driving its stick and
+    // buttons drive, and must not press a button that happens to have the focus.
+    ImGuiIO& nav = ImGui::GetIO();
+    if (dashboard.driving) nav.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
+    else nav.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    const float width = io.DisplaySize.x, height = io.DisplaySize.y;
+    m_scale = std::max(0.05f, std::min(width / kCanvasWidth, height / kCanvasHeight));
+    m_offset = ImVec2((width - kCanvasWidth * m_scale) / 2, (height - kCanvasHeight * m_scale) / 2);
+
+    m_items.clear();
+    if (Scene* s = engine.ActiveScene()) CollectCanvas(*s, m_items);
+    CollectCanvas(engine.Persistent(), m_items);
+    const float px = (io.MousePos.x - m_offset.x) / m_scale;
+    const float py = (io.MousePos.y - m_offset.y) / m_scale;
+    const int target = interactive ? PointerTarget(m_items, px, py) : -1;
+
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+    ImGui::PushFont(m_large);
+    ImGui::Begin("##canvas", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMove);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    if (dashboard.driving) DrawHud(dl, dashboard, touches, interactive, hud);
+    m_activeNow = nullptr;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const CanvasItem& item = m_items[i];
+        // A control under the pointer takes part only when the pointer reaches it; otherwise the
+        // one on top of it would lose the press to it.
+        const bool inside = px >= item.rect.x && py >= item.rect.y && px < item.rect.x + item.rect.w &&
+                            py < item.rect.y + item.rect.h;
+        DrawItem(item, interactive && (int(i) == target || !inside));
+    }
+    m_activeInput = m_activeNow;
+    ImGui::End();
+    ImGui::PopFont();
+    ImGui::PopStyleVar(2);
+
+    if (inspectorVisible) DrawInspector(engine);
+    ApplyActions();
+
+    if (m_frame % 600 == 0)
+        for (auto it = m_text.begin(); it != m_text.end();)
+            it = m_frame - it->second.frame > 600 ? m_text.erase(it) : std::next(it);
+}
+
+void Ui::Render()
+{
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void Ui::DrawItem(const CanvasItem& item, bool submit)
+{
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    ImVec2 mn = Min(item.rect), mx = Max(item.rect);
+    ImGui::PushID(item.widget);
+    switch (item.kind) {
+    case WidgetKind::Image: DrawImage(dl, static_cast<const Image&>(*item.widget), mn, mx); break;
+    case WidgetKind::Label: {
+        const auto& l = static_cast<const Label&>(*item.widget);
+        Align a = l.align == Label::Align::Left ? Align::Left : l.align == Label::Align::Right ? Align::Right : Align::Center;
+        DrawText(dl, &l, l.text, mn, mx, l.fontSize * m_scale, ToU32(l.color), a);
+        break;
+    }
+    case WidgetKind::Button: DrawButton(dl, static_cast<Button&>(*item.widget), mn, mx, submit); break;
+    case WidgetKind::Slider: DrawSlider(dl, static_cast<Slider&>(*item.widget), mn, mx, submit); break;
+    case WidgetKind::Toggle: DrawToggle(dl, static_cast<Toggle&>(*item.widget), mn, mx, submit); break;
+    case WidgetKind::Dropdown: DrawDropdown(dl, static_cast<Dropdown&>(*item.widget), mn, mx, submit); break;
+    case WidgetKind::InputField: DrawInput(dl, static_cast<InputField&>(*item.widget), mn, mx, submit); break;
+    case WidgetKind::Other: break;
+    }
+    ImGui::PopID();
+}
+
+void Ui::DrawImage(ImDrawList* dl, const Image& image, ImVec2 mn, ImVec2 mx)
+{
+    if (image.color.a <= 0.003f) return;
+    const float fill = Clamp01(image.fillAmount);
+    if (fill <= 0) return;
+    ImVec2 end(mn.x + (mx.x - mn.x) * fill, mx.y);
+    if (image.sprite && textureName) {
+        auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(textureName(image.sprite)));
+        dl->AddImage(id, mn, end, ImVec2(0, 0), ImVec2(fill, 1), ToU32(image.color));
+    } else {
+        dl->AddRectFilled(mn, end, ToU32(image.color));
+    }
+}
+
+void Ui::DrawButton(ImDrawList* dl, Button& button, ImVec2 mn, ImVec2 mx, bool submit)
+{
+    const ImVec2 size(mx.x - mn.x, mx.y - mn.y);
+    if (size.x < 1 || size.y < 1) return;
+    bool hovered = false, held = false;
+    if (submit) {
+        ImGui::SetCursorScreenPos(mn);
+        if (ImGui::InvisibleButton("##b", size) && button.interactable)
+            m_actions.push_back({Action::Click, &button});
+        hovered = ImGui::IsItemHovered() && button.interactable;
+        held = ImGui::IsItemActive() && button.interactable;
+    }
+    const bool pictured = button.gameObject().GetComponent<Image>() != nullptr;
+    const float rounding = std::min(10 * m_scale, size.y * 0.3f);
+    Color c = button.color;
+    if (!button.interactable) c = {Lerp(c.r, 0.45f, 0.6f), Lerp(c.g, 0.45f, 0.6f), Lerp(c.b, 0.45f, 0.6f), c.a * 0.7f};
+    if (held) c = Shade(c, -0.25f);
+    else if (hovered) c = Shade(c, 0.18f);
+    if (!pictured) dl->AddRectFilled(mn, mx, ToU32(c), rounding);
+    else if (held) dl->AddRectFilled(mn, mx, IM_COL32(0, 0, 0, 60), rounding);
+    else if (hovered) dl->AddRectFilled(mn, mx, IM_COL32(255, 255, 255, 36), rounding);
+    if (submit && ImGui::IsItemFocused() && ImGui::GetIO().NavActive)
+        dl->AddRect(mn, mx, IM_COL32(255, 220, 90, 255), rounding, 0, 3);
+    if (!button.caption.empty()) {
+        const float px = std::clamp(size.y / m_scale * 0.42f, 14.0f, 30.0f) * m_scale;
+        const ImU32 ink = (pictured || Luma(c) < 0.6f) ? IM_COL32(255, 255, 255, button.interactable ? 255 : 150)
+                                                       : IM_COL32(20, 20, 24, 255);
+        DrawText(dl, &button.caption, button.caption, ImVec2(mn.x + 4 * m_scale, mn.y), ImVec2(mx.x - 4 * m_scale, mx.y), px,
+                 ink, Align::Center);
+    }
+}
+
+void Ui::DrawSlider(ImDrawList* dl, Slider& slider, ImVec2 mn, ImVec2 mx, bool submit)
+{
+    const ImVec2 size(mx.x - mn.x, mx.y - mn.y);
+    if (size.x < 1 || size.y < 1) return;
+    const float range = slider.maxValue - slider.minValue;
+    if (submit && slider.interactable) {
+        ImGui::SetCursorScreenPos(mn);
+        ImGui::InvisibleButton("##s", size);
+        if (ImGui::IsItemActive() && range != 0) {
+            float t = Clamp01((ImGui::GetIO().MousePos.x - mn.x) / size.x);
+            float v = slider.minValue + t * range;
+            if (v != slider.value()) m_actions.push_back({Action::Slide, &slider, v});
+        }
+    }
+    const float t = range != 0 ? Clamp01((slider.value() - slider.minValue) / range) : 0;
+    const float track = std::max(6 * m_scale, size.y * 0.28f);
+    const float cy = (mn.y + mx.y) / 2;
+    const ImU32 fill = slider.interactable ? IM_COL32(70, 160, 255, 255) : IM_COL32(120, 190, 120, 255);
+    dl->AddRectFilled(ImVec2(mn.x, cy - track / 2), ImVec2(mx.x, cy + track / 2), IM_COL32(20, 24, 30, 200), track / 2);
+    dl->AddRectFilled(ImVec2(mn.x, cy - track / 2), ImVec2(mn.x + size.x * t, cy + track / 2), fill, track / 2);
+    if (slider.interactable) {
+        const float r = std::clamp(size.y * 0.45f, 10 * m_scale, 26 * m_scale);
+        dl->AddCircleFilled(ImVec2(mn.x + size.x * t, cy), r, IM_COL32(235, 240, 250, 255));
+        dl->AddCircle(ImVec2(mn.x + size.x * t, cy), r, IM_COL32(40, 60, 90, 255), 0, 2);
+    }
+}
+
+void Ui::DrawToggle(ImDrawList* dl, Toggle& toggle, ImVec2 mn, ImVec2 mx, bool submit)
+{
+    const ImVec2 size(mx.x - mn.x, mx.y - mn.y);
+    if (size.x < 1 || size.y < 1) return;
+    bool hovered = false;
+    if (submit && toggle.interactable) {
+        ImGui::SetCursorScreenPos(mn);
+        if (ImGui::InvisibleButton("##t", size)) m_actions.push_back({Action::SetToggle, &toggle, 0, toggle.isOn() ? 0 : 1});
+        hovered = ImGui::IsItemHovered();
+    }
+    const float side = std::min(size.y, 44 * m_scale);
+    const ImVec2 b0(mn.x, (mn.y + mx.y - side) / 2), b1(mn.x + side, (mn.y + mx.y + side) / 2);
+    const ImU32 frame = hovered ? IM_COL32(60, 70, 90, 255) : IM_COL32(35, 40, 52, 235);
+    dl->AddRectFilled(b0, b1, frame, 6 * m_scale);
+    if (toggle.isOn()) {
+        dl->AddRectFilled(ImVec2(b0.x + side * 0.15f, b0.y + side * 0.15f), ImVec2(b1.x - side * 0.15f, b1.y - side * 0.15f),
+                          IM_COL32(70, 160, 255, 255), 4 * m_scale);
+        const ImVec2 pts[3] = {ImVec2(b0.x + side * 0.27f, b0.y + side * 0.52f), ImVec2(b0.x + side * 0.44f, b0.y + side * 0.7f),
+                               ImVec2(b0.x + side * 0.75f, b0.y + side * 0.3f)};
+        dl->AddPolyline(pts, 3, IM_COL32(255, 255, 255, 255), 0, std::max(2.0f, side * 0.1f));
+    }
+    if (!toggle.caption.empty()) {
+        const float px = std::clamp(size.y / m_scale * 0.5f, 14.0f, 28.0f) * m_scale;
+        DrawText(dl, &toggle.caption, toggle.caption, ImVec2(b1.x + 10 * m_scale, mn.y), mx, px,
+                 IM_COL32(255, 255, 255, toggle.interactable ? 255 : 140), Align::Left);
+    }
+}
+
+void Ui::DrawDropdown(ImDrawList* dl, Dropdown& dropdown, ImVec2 mn, ImVec2 mx, bool submit)
+{
+    const ImVec2 size(mx.x - mn.x, mx.y - mn.y);
+    if (size.x < 1 || size.y < 1) return;
+    const float px = std::clamp(size.y / m_scale * 0.5f, 12.0f, 30.0f) * m_scale;
+    const int value = dropdown.value();
+    const char* preview = value >= 0 && value < int(dropdown.options.size()) ? dropdown.options[std::size_t(value)].c_str() : "";
+    if (!submit || !dropdown.interactable) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        dl->AddRectFilled(mn, mx, ImGui::GetColorU32(style.Colors[ImGuiCol_FrameBg]), style.FrameRounding);
+        dl->AddText(m_large, px, ImVec2(mn.x + 8 * m_scale, (mn.y + mx.y - px) / 2),
+                    IM_COL32(255, 255, 255, dropdown.interactable ? 255 : 140), preview);
+        const float a = px * 0.35f;
+        const ImVec2 c(mx.x - size.y / 2, (mn.y + mx.y) / 2);
+        dl->AddTriangleFilled(ImVec2(c.x - a, c.y - a / 2), ImVec2(c.x + a, c.y - a / 2), ImVec2(c.x, c.y + a / 2),
+                              IM_COL32(220, 220, 230, 255));
+        return;
+    }
+    ImGui::SetWindowFontScale(px / kLargeFontPx);
+    ImGui::SetCursorScreenPos(mn);
+    ImGui::SetNextItemWidth(size.x);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8 * m_scale, std::max(0.0f, (size.y - px) / 2)));
+    if (ImGui::BeginCombo("##d", preview)) {
+        ImGui::SetWindowFontScale(px / kLargeFontPx);
+        const float row = std::max(px * 1.6f, 44 * m_scale);
+        for (std::size_t i = 0; i < dropdown.options.size(); ++i) {
+            ImGui::PushID(int(i));
+            if (ImGui::Selectable(dropdown.options[i].c_str(), int(i) == value, 0, ImVec2(0, row)))
+                m_actions.push_back({Action::Choose, &dropdown, 0, int(i)});
+            ImGui::PopID();
+        }
+        ImGui::EndCombo();
+    }
+    ImGui::PopStyleVar();
+    ImGui::SetWindowFontScale(1);
+}
+
+void Ui::DrawInput(ImDrawList* dl, InputField& field, ImVec2 mn, ImVec2 mx, bool submit)
+{
+    const ImVec2 size(mx.x - mn.x, mx.y - mn.y);
+    if (size.x < 1 || size.y < 1) return;
+    const float px = std::clamp(size.y / m_scale * 0.5f, 12.0f, 30.0f) * m_scale;
+    if (!submit || !field.interactable) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        dl->AddRectFilled(mn, mx, ImGui::GetColorU32(style.Colors[ImGuiCol_FrameBg]), style.FrameRounding);
+        const bool empty = field.text().empty();
+        dl->AddText(m_large, px, ImVec2(mn.x + 8 * m_scale, (mn.y + mx.y - px) / 2),
+                    empty ? IM_COL32(150, 150, 160, 255) : IM_COL32(255, 255, 255, 255),
+                    empty ? field.placeholder.c_str() : field.text().c_str());
+        return;
+    }
+    std::string& buffer = m_editBuffers[&field];
+    // While the player edits, the buffer is the truth; otherwise the field's text (which the game
+    // may change) is.
+    if (m_activeInput != &field) buffer = field.text();
+    ImGui::SetWindowFontScale(px / kLargeFontPx);
+    ImGui::SetCursorScreenPos(mn);
+    ImGui::SetNextItemWidth(size.x);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8 * m_scale, std::max(0.0f, (size.y - px) / 2)));
+    if (ImGui::InputTextWithHint("##i", field.placeholder.c_str(), &buffer)) {
+        if (field.characterLimit > 0) {
+            // Cut to the limit in code points, never inside one.
+            int count = 0;
+            std::size_t i = 0;
+            while (i < buffer.size() && count < field.characterLimit) {
+                ++i;
+                while (i < buffer.size() && (static_cast<unsigned char>(buffer[i]) & 0xC0) == 0x80) ++i;
+                ++count;
+            }
+            buffer.resize(i);
+        }
+        m_actions.push_back({Action::Type, &field, 0, 0, buffer});
+    }
+    if (ImGui::IsItemActive()) m_activeNow = &field;
+    if (ImGui::IsItemDeactivated()) m_actions.push_back({Action::EndEdit, &field});
+    ImGui::PopStyleVar();
+    ImGui::SetWindowFontScale(1);
+}
+
+void Ui::DrawHud(ImDrawList* dl, const Dashboard& d, const std::vector<UiTouch>& touches, bool interactive, HudInput& hud)
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    auto pressed = [&](float x, float y, float w, float h) {
+        if (!interactive) return false;
+        ImVec2 a = ToScreen(x, y), b = ToScreen(x + w, y + h);
+        auto in = [&](ImVec2 p) { return p.x >= a.x && p.y >= a.y && p.x < b.x && p.y < b.y; };
+        for (const UiTouch& t : touches)
+            if (in(ImVec2(t.x * io.DisplaySize.x, t.y * io.DisplaySize.y))) return true;
+        return io.MouseDown[0] && in(io.MousePos) && !io.WantTextInput;
+    };
+    auto panel = [&](float x, float y, float w, float h, bool down, const char* text, float textPx) {
+        ImVec2 a = ToScreen(x, y), b = ToScreen(x + w, y + h);
+        dl->AddRectFilled(a, b, down ? IM_COL32(255, 255, 255, 110) : IM_COL32(15, 18, 24, 110), 14 * m_scale);
+        dl->AddRect(a, b, IM_COL32(255, 255, 255, 120), 14 * m_scale, 0, 2 * m_scale);
+        const float px = textPx * m_scale;
+        ImVec2 ts = m_large->CalcTextSizeA(px, FLT_MAX, 0, text);
+        dl->AddText(m_large, px, ImVec2((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2), IM_COL32(255, 255, 255, 220), text);
+    };
+
+    // Gauges, bottom centre.
+    ImVec2 g0 = ToScreen(470, 590), g1 = ToScreen(810, 712);
+    dl->AddRectFilled(g0, g1, IM_COL32(10, 12, 16, 150), 16 * m_scale);
+    char speed[16];
+    std::snprintf(speed, sizeof speed, "%d", int(std::lround(d.speedKmh)));
+    ImVec2 ss = m_large->CalcTextSizeA(56 * m_scale, FLT_MAX, 0, speed);
+    dl->AddText(m_large, 56 * m_scale, ImVec2((g0.x + g1.x - ss.x) / 2, ToScreen(0, 596).y), IM_COL32(255, 255, 255, 255), speed);
+    dl->AddText(m_large, 18 * m_scale, ToScreen(730, 630), IM_COL32(200, 210, 220, 255), "km/h");
+    const float rpmT = d.maxRpm > 0 ? Clamp01(d.rpm / d.maxRpm) : 0;
+    ImVec2 r0 = ToScreen(490, 666), r1 = ToScreen(790, 680);
+    dl->AddRectFilled(r0, r1, IM_COL32(40, 44, 52, 255), 4 * m_scale);
+    const ImU32 rpmColor = rpmT > 0.85f ? IM_COL32(240, 70, 60, 255) : rpmT > 0.65f ? IM_COL32(240, 200, 60, 255) : IM_COL32(90, 210, 120, 255);
+    dl->AddRectFilled(r0, ImVec2(r0.x + (r1.x - r0.x) * rpmT, r1.y), rpmColor, 4 * m_scale);
+    char rpm[32];
+    std::snprintf(rpm, sizeof rpm, "%d rpm", int(std::lround(d.rpm)));
+    dl->AddText(m_large, 15 * m_scale, ToScreen(490, 684), IM_COL32(200, 210, 220, 255), rpm);
+    if (d.fuelCapacity > 0) {
+        const float f = Clamp01(d.fuel / d.fuelCapacity);
+        ImVec2 f0 = ToScreen(640, 688), f1 = ToScreen(790, 700);
+        dl->AddText(m_large, 15 * m_scale, ToScreen(598, 684), IM_COL32(200, 210, 220, 255), "fuel");
+        dl->AddRectFilled(f0, f1, IM_COL32(40, 44, 52, 255), 4 * m_scale);
+        dl->AddRectFilled(f0, ImVec2(f0.x + (f1.x - f0.x) * f, f1.y), f < 0.15f ? IM_COL32(240, 70, 60, 255) : IM_COL32(240, 170, 60, 255), 4 * m_scale);
+    }
+
+    // On-screen controls for touch (a mouse works them too), in three groups. The scene's own
+    // controls come first: a group that would lie under one of them moves up until it is clear.
+    struct Control {
+        UiRect r;
+        const char* text;
+        float textPx;
+        bool shown;
+        bool down = false;
+    };
+    Control steer[] = {{{30, 560, 140, 140}, "<", 60, true}, {{185, 560, 140, 140}, ">", 60, true}};
+    Control pedals[] = {{{1150, 460, 110, 240}, "GAS", 26, true}, {{1025, 540, 110, 160}, "BRAKE", 22, true},
+                        {{880, 600, 120, 100}, "HAND", 22, true}, {{1150, 360, 110, 80}, "N2O", 24, d.nitroInstalled}};
+    Control top[] = {{{1080, 16, 90, 56}, "Lights", 18, true}, {{1180, 16, 90, 56}, "View", 18, true}};
+    // A group with no clear place stays where it was designed: a pedal under a button still beats
+    // no pedal at all.
+    auto place = [&](std::span<Control> group, float step) {
+        for (int tries = 0; tries < 20; ++tries) {
+            bool clear = true;
+            for (const Control& c : group)
+                if (c.shown && Overlaps(c.r)) clear = false;
+            if (clear) return;
+            for (Control& c : group) c.r.y += step;
+        }
+        for (Control& c : group) c.r.y -= 20 * step;
+    };
+    place(steer, -20);
+    place(pedals, -20);
+    place(top, 20);
+    for (std::span<Control> group : {std::span<Control>(steer), std::span<Control>(pedals), std::span<Control>(top)})
+        for (Control& c : group)
+            if (c.shown) {
+                c.down = pressed(c.r.x, c.r.y, c.r.w, c.r.h);
+                panel(c.r.x, c.r.y, c.r.w, c.r.h, c.down || (&c == &top[0] && d.lights), c.text, c.textPx);
+            }
+    const bool left = steer[0].down, right = steer[1].down, gas = pedals[0].down, brake = pedals[1].down;
+    const bool handbrake = pedals[2].down, nitro = pedals[3].down, lights = top[0].down, camera = top[1].down;
+    hud.throttle = gas ? 1.0f : 0.0f;
+    hud.brake = brake ? 1.0f : 0.0f;
+    hud.steer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+    hud.handbrake = handbrake;
+    hud.nitro = nitro;
+    hud.toggleLights = lights && !m_prevLights;
+    hud.cycleCamera = camera && !m_prevCamera;
+    m_prevLights = lights;
+    m_prevCamera = camera;
+}
+
+bool Ui::Overlaps(const UiRect& r) const
+{
+    for (const CanvasItem& item : m_items) {
+        const bool catches = IsInteractive(item.kind) ||
+                             (item.kind == WidgetKind::Image && static_cast<const Image&>(*item.widget).color.a > 0.01f &&
+                              item.rect.w * item.rect.h < kCanvasWidth * kCanvasHeight * 0.5f);
+        if (catches && r.x < item.rect.x + item.rect.w && item.rect.x < r.x + r.w && r.y < item.rect.y + item.rect.h &&
+            item.rect.y < r.y + r.h)
+            return true;
+    }
+    return false;
+}
+
+void Ui::DrawObjectNode(GameObject& o)
+{
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+    if (o.Children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
+    if (m_selected.get() == &o) flags |= ImGuiTreeNodeFlags_Selected;
+    if (!o.ActiveInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.6f, 1));
+    const bool open = ImGui::TreeNodeEx(&o, flags, "%s", o.name.c_str());
+    if (!o.ActiveInHierarchy()) ImGui::PopStyleColor();
+    if (ImGui::IsItemClicked()) m_selected = &o;
+    if (open) {
+        for (GameObject* child : o.Children()) DrawObjectNode(*child);
+        ImGui::TreePop();
+    }
+}
+
+void Ui::DrawInspector(Engine& engine)
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::PushFont(m_small);
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 470, 10), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(460, io.DisplaySize.y - 20), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Inspector (F1)", &inspectorVisible)) {
+        Scene* active = engine.ActiveScene();
+        ImGui::TextUnformatted(statusLine.c_str());
+        if (active) ImGui::Text("scene %d \"%s\", %zu objects", active->BuildIndex(), active->Name().c_str(), active->Objects().size());
+        ImGui::Separator();
+        ImGui::BeginChild("objects", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.45f), true);
+        for (Scene* s : {active, &engine.Persistent()}) {
+            if (!s) continue;
+            if (ImGui::TreeNodeEx(s, ImGuiTreeNodeFlags_DefaultOpen, "%s", s->Name().c_str())) {
+                for (const auto& o : s->Objects())
+                    if (!o->Parent() && !o->IsDestroyed()) DrawObjectNode(*o);
+                ImGui::TreePop();
+            }
+        }
+        ImGui::EndChild();
+        ImGui::BeginChild("components", ImVec2(0, 0), true);
+        if (GameObject* o = m_selected.get()) {
+            Vec3 p = o->Position();
+            ImGui::Text("%s  tag %s  layer %d  %s", o->name.c_str(), o->tag.c_str(), o->layer, o->ActiveInHierarchy() ? "active" : "inactive");
+            ImGui::Text("position %.2f %.2f %.2f", double(p.x), double(p.y), double(p.z));
+            for (const auto& c : o->Components()) {
+                ImGui::PushID(c.get());
+                std::string header(c->TypeName());
+                if (!c->IsEnabled()) header += " (disabled)";
+                if (ImGui::CollapsingHeader(header.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+                    const Describer& d = c->Described();
+                    for (const FieldInfo& f : d.fields) {
+                        std::string value;
+                        if (f.isList) {
+                            std::size_t n = f.count ? f.count() : 0;
+                            value = "[" + std::to_string(n) + "]";
+                            for (std::size_t i = 0; i < n && i < 8; ++i)
+                                value += " " + (formatField ? formatField(f.get(i)) : std::string("?"));
+                            if (n > 8) value += " ...";
+                        } else {
+                            value = formatField ? formatField(f.get(0)) : std::string("?");
+                        }
+                        ImGui::TextWrapped("%s = %s", f.name.c_str(), value.c_str());
+                    }
+                    for (const OpInfo& op : d.ops)
+                        if (op.params.empty()) {
+                            if (ImGui::SmallButton(op.name.c_str())) m_actions.push_back({Action::Call, c.get(), 0, 0, op.name});
+                            ImGui::SameLine();
+                        }
+                    ImGui::NewLine();
+                }
+                ImGui::PopID();
+            }
+        } else {
+            ImGui::TextDisabled("select an object");
+        }
+        ImGui::EndChild();
+    }
+    ImGui::End();
+    ImGui::PopFont();
+}
+
+void Ui::ApplyActions()
+{
+    // Presses run after the whole tree was drawn: an operation may spawn, destroy or reparent
+    // the very objects the walk went through.
+    m_running.swap(m_actions);
+    for (Action& a : m_running) {
+        Component* c = a.target.get();
+        if (!c) continue;
+        switch (a.kind) {
+        case Action::Click: static_cast<Button*>(c)->Click(); break;
+        case Action::Slide: static_cast<Slider*>(c)->SetValue(a.value); break;
+        case Action::SetToggle: static_cast<Toggle*>(c)->SetIsOn(a.index != 0); break;
+        case Action::Choose: static_cast<Dropdown*>(c)->SetValue(a.index); break;
+        case Action::Type: static_cast<InputField*>(c)->SetText(a.text); break;
+        case Action::EndEdit: static_cast<InputField*>(c)->EndEdit(); break;
+        case Action::Call:
+            if (const OpInfo* op = c->Described().FindOp(a.text)) op->call({});
+            break;
+        }
+    }
+    m_running.clear();
+}
+
+} // namespace
+
+std::unique_ptr<ImguiUi> ImguiUi::Create(void* sdlWindow, void* glContext, const UiOptions& options, std::string& error)
+{
+    auto ui = std::make_unique<Ui>();
+    if (!ui->Init(sdlWindow, glContext, options, error)) return nullptr;
+    return ui;
+}
+
+} // namespace sg

@@ -1,0 +1,82 @@
+#pragma once
+// The user interface on Dear ImGui: every widget of the loaded scenes at the place its scene
+// builder gave it in the 1280 x 720 reference canvas (scaled to the window), the driving HUD with
+// its on-screen pedals and steering, and the debug inspector.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/describe.h"
+#include "platform/media.h"
+
+namespace sg {
+
+class Engine;
+class TextShaper;
+
+struct UiOptions {
+    std::string fontPath;  ///< a TrueType font to use instead of DejaVu Sans
+    std::string assetDir;  ///< searched for fonts/DejaVuSans.ttf before the system's fonts
+    bool gles = false;     ///< the context is OpenGL ES 3.0
+};
+
+/// What the HUD shows of the player's car while driving.
+struct Dashboard {
+    bool driving = false;
+    float speedKmh = 0;
+    float rpm = 0;
+    float maxRpm = 7000;
+    float fuel = 0;          ///< litres
+    float fuelCapacity = 0;  ///< litres; 0 hides the gauge
+    bool lights = false;
+    bool nitroInstalled = false;
+    float nitro = 0;         ///< 0..100
+};
+
+/// What the player pressed on the HUD this frame (touch or mouse).
+struct HudInput {
+    float throttle = 0;
+    float brake = 0;
+    float steer = 0;
+    bool handbrake = false;
+    bool nitro = false;
+    bool toggleLights = false;
+    bool cycleCamera = false;
+};
+
+/// A finger on the screen; x and y from 0 to 1 across the window.
+struct UiTouch {
+    float x, y;
+};
+
+class ImguiUi {
+public:
+    /// Needs the SDL_Window* and its current GL context. Null with the reason on failure.
+    static std::unique_ptr<ImguiUi> Create(void* sdlWindow, void* glContext, const UiOptions& options, std::string& error);
+    virtual ~ImguiUi() = default;
+
+    virtual void ProcessEvent(const void* sdlEvent) = 0;
+    /// A text input has the keyboard.
+    virtual bool WantsKeyboard() const = 0;
+    /// Builds this frame's interface. With `interactive` false (a script plays) nothing reacts
+    /// to the pointer. Presses are applied to the widgets once the whole tree is built.
+    virtual void Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiTouch>& touches,
+                       bool interactive, HudInput& hud) = 0;
+    /// Draws what Build made into the bound framebuffer.
+    virtual void Render() = 0;
+
+    bool inspectorVisible = false;
+    /// The GL texture of a picture (the renderer's).
+    std::function<std::uint32_t(const TexturePtr&)> textureName;
+    /// How the inspector writes a field's value.
+    std::function<std::string(const FieldValue&)> formatField;
+    /// Shapes reading-order Persian labels line by line; may be null.
+    TextShaper* shaper = nullptr;
+    /// Shown in the inspector's title line.
+    std::string statusLine;
+};
+
+} // namespace sg

@@ -1,0 +1,261 @@
+#include "scenes/car_models.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "garage/item_property.h"
+#include "garage/smoke_emitter.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "world/car_controller.h"
+
+namespace sg {
+namespace {
+
+MaterialPtr NewMaterial(const CarSpec& spec, std::string_view role, Color color)
+{
+    auto m = std::make_shared<Material>(spec.name + "_" + std::string(role));
+    m->SetMainColor(color);
+    return m;
+}
+
+GameObject* Part(GameObject& parent, std::string_view name, Vec3 position)
+{
+    GameObject* o = parent.GetScene().CreateObject(std::string(name), &parent);
+    o->localPosition = position;
+    return o;
+}
+
+GameObject* Shape(GameObject& parent, std::string_view name, Vec3 position, MeshKind kind, Vec3 size, const MaterialPtr& material)
+{
+    GameObject* o = Part(parent, name, position);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh.kind = kind;
+    r->mesh.size = size;
+    r->mesh.radius = std::min({size.x, size.y, size.z}) * 0.18f;
+    r->materials = {material};
+    return o;
+}
+
+/// Cabin length and its centre along the car, as fractions of the car's length, per body style.
+struct CabinShape {
+    float length;
+    float offset;
+    float heightScale;
+};
+
+CabinShape CabinOf(BodyStyle style)
+{
+    switch (style) {
+    case BodyStyle::Hatch: return {0.55f, -0.1f, 1.0f};
+    case BodyStyle::Sedan: return {0.45f, -0.05f, 1.0f};
+    case BodyStyle::Coupe: return {0.38f, -0.08f, 0.85f};
+    case BodyStyle::Suv: return {0.62f, -0.1f, 1.0f};
+    case BodyStyle::Pickup: return {0.3f, 0.12f, 1.0f};
+    case BodyStyle::Van: return {0.8f, -0.05f, 1.0f};
+    }
+    return {0.45f, 0, 1};
+}
+
+void AddWheel(GameObject& root, int index, Vec3 position, const VehicleDesign& d, const CarMaterials& m)
+{
+    GameObject* wheel = Part(root, kWheelObjectNames[index], position);
+    const float diameter = d.wheelRadius * 2;
+    // The cylinder stands along its local y: laid on its side, its axle runs across the car.
+    GameObject* tyre = Shape(*wheel, "Tyre", {}, MeshKind::Cylinder, {diameter, d.wheelWidth, diameter}, m.tyre);
+    tyre->localRotation = Quat::Euler(0, 0, 90);
+    const float side = position.x < 0 ? -1.0f : 1.0f;
+    GameObject* rim = Shape(*wheel, "Rim", {side * d.wheelWidth * 0.52f, 0, 0}, MeshKind::Cylinder,
+                            {diameter * 0.62f, 0.02f, diameter * 0.62f}, m.ring);
+    rim->localRotation = Quat::Euler(0, 0, 90);
+}
+
+} // namespace
+
+CarMaterials MakeCarMaterials(const CarSpec& spec)
+{
+    CarMaterials m;
+    m.body = NewMaterial(spec, "Body", spec.paint);
+    m.body->SetFloat("_Metallic", 0.4f);
+    m.body->SetFloat("_ReflectionIntensity", 0.5f);
+    m.body->SetColor("_SecondaryPaint", spec.paint);
+    m.ring = NewMaterial(spec, "Ring", {0.2f, 0.2f, 0.2f, 1});
+    m.ring->SetFloat("_Metallic", 0.8f);
+    m.glass = NewMaterial(spec, "Glass", {0.05f, 0.07f, 0.1f, 0.6f});
+    m.glassIn = NewMaterial(spec, "GlassIn", {0.05f, 0.07f, 0.1f, 0.4f});
+    m.interior = NewMaterial(spec, "Interior", {0.9f, 0.0f, 0.0f, 1});
+    m.underglow = NewMaterial(spec, "Underglow", {0.5f, 0.0f, 0.0f, 1});
+    m.frontLight = NewMaterial(spec, "FrontLight", {0.95f, 0.95f, 0.9f, 0.8f});
+    m.backLight = NewMaterial(spec, "BackLight", {0.8f, 0.05f, 0.05f, 0.8f});
+    m.trim = NewMaterial(spec, "Trim", {0.08f, 0.08f, 0.09f, 1});
+    m.tyre = NewMaterial(spec, "Tyre", {0.05f, 0.05f, 0.05f, 1});
+    m.lightWire = NewMaterial(spec, "LWire", {0.2f, 0.6f, 1.0f, 1});
+    m.dashboard = NewMaterial(spec, "Dashboard", {0.12f, 0.12f, 0.13f, 1});
+    m.killometer = NewMaterial(spec, "Killometer", {0.02f, 0.02f, 0.03f, 1});
+    m.plate = NewMaterial(spec, "Plate", {0.95f, 0.95f, 0.92f, 1});
+    return m;
+}
+
+TexturePtr MakeCarLogo(const CarSpec& spec)
+{
+    constexpr int kSize = 64;
+    auto logo = std::make_shared<Texture>(spec._carBrand + " logo", kSize, kSize);
+    logo->Fill(Color::Clear());
+    const float half = kSize / 2.0f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (float(x) + 0.5f - half) / half;
+            const float dy = (float(y) + 0.5f - half) / half;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            // A ring in the brand's colour around a white diamond.
+            if (r <= 1.0f && r >= 0.78f) logo->SetPixel(x, y, spec.logoColor);
+            else if (std::abs(dx) + std::abs(dy) <= 0.55f) logo->SetPixel(x, y, Color::White());
+            else if (r < 0.78f) logo->SetPixel(x, y, {spec.logoColor.r * 0.35f, spec.logoColor.g * 0.35f, spec.logoColor.b * 0.35f, 1});
+        }
+    return logo;
+}
+
+void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m, const TexturePtr& logo)
+{
+    const VehicleDesign& d = spec.design;
+    const float length = d.bodySize.z;
+    const float width = d.bodySize.x;
+    const float lower = d.bodySize.y;
+    const float clearance = d.bodyCenter.y - lower * 0.5f;
+    const float beltLine = clearance + lower;
+    const float height = lower / 0.55f;
+    const float front = length * 0.5f;
+    const float rear = -length * 0.5f;
+    root.tag = "Car";
+
+    // The lower body is what the kit collides; the player's collider carries the tag "Player".
+    GameObject* body = Shape(root, car_anchor::kBody, d.bodyCenter, MeshKind::RoundedBox, d.bodySize, m.body);
+    body->tag = "Player";
+    body->AddComponent<Collider>()->size = d.bodySize;
+    Shape(*body, "Bumper Front", {0, -lower * 0.3f, front}, MeshKind::Box, {width * 0.98f, lower * 0.3f, 0.12f}, m.trim);
+    Shape(*body, "Bumper Rear", {0, -lower * 0.3f, -front}, MeshKind::Box, {width * 0.98f, lower * 0.3f, 0.12f}, m.trim);
+
+    const CabinShape cabinShape = CabinOf(spec.style);
+    const float cabinHeight = (height - beltLine) * cabinShape.heightScale;
+    const float cabinLength = length * cabinShape.length;
+    const float cabinZ = length * cabinShape.offset;
+    const Vec3 cabinCenter{0, beltLine + cabinHeight * 0.5f, cabinZ};
+    Shape(root, car_anchor::kCabin, cabinCenter, MeshKind::RoundedBox, {width * 0.86f, cabinHeight, cabinLength}, m.glass);
+    Shape(root, "Roof", {0, beltLine + cabinHeight + 0.02f, cabinZ}, MeshKind::RoundedBox, {width * 0.8f, 0.05f, cabinLength * 0.8f},
+          m.body);
+    Shape(root, "CabinInner", cabinCenter, MeshKind::Box, {width * 0.8f, cabinHeight * 0.9f, cabinLength * 0.94f}, m.glassIn);
+    Shape(root, car_anchor::kInterior, {0, beltLine - 0.05f, cabinZ}, MeshKind::Box, {width * 0.78f, 0.3f, cabinLength * 0.85f},
+          m.interior);
+    GameObject* dash = Shape(root, car_anchor::kDashboard, {0, beltLine + 0.05f, cabinZ + cabinLength * 0.42f}, MeshKind::Box,
+                             {width * 0.78f, 0.12f, 0.25f}, m.dashboard);
+    Shape(*dash, "Killometer", {-width * 0.2f, 0.07f, 0}, MeshKind::Box, {0.3f, 0.02f, 0.15f}, m.killometer);
+    for (float side : {-1.0f, 1.0f})
+        Shape(root, side < 0 ? "LWire L" : "LWire R", {side * width * 0.505f, clearance + lower * 0.5f, 0}, MeshKind::Box,
+              {0.015f, 0.025f, length * 0.6f}, m.lightWire);
+    if (spec.style == BodyStyle::Pickup)
+        Shape(root, "Bed", {0, beltLine + 0.15f, rear * 0.5f}, MeshKind::Box, {width * 0.9f, 0.3f, length * 0.42f}, m.trim);
+
+    const float x = d.trackWidth * 0.5f;
+    const float z = d.wheelbase * 0.5f;
+    const Vec3 wheels[4] = {{-x, d.wheelHeight, z}, {x, d.wheelHeight, z}, {-x, d.wheelHeight, -z}, {x, d.wheelHeight, -z}};
+    for (int i = 0; i < 4; ++i) AddWheel(root, i, wheels[i], d, m);
+
+    // Lamps: the glass is always there; the kit shows the beams and the daytime lights.
+    const float lampY = clearance + lower * 0.7f;
+    for (float side : {-1.0f, 1.0f}) {
+        const char* which = side < 0 ? " L" : " R";
+        Shape(root, std::string("FrontLamp") + which, {side * width * 0.36f, lampY, front}, MeshKind::Box, {width * 0.2f, 0.1f, 0.05f},
+              m.frontLight);
+        Shape(root, std::string("RearLamp") + which, {side * width * 0.38f, lampY, rear}, MeshKind::Box, {width * 0.18f, 0.1f, 0.05f},
+              m.backLight);
+    }
+    GameObject* headlights = Part(root, kHeadlightsObjectName, {0, lampY, front + 0.05f});
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* beam = Part(*headlights, side < 0 ? car_anchor::kHeadLightLeft : car_anchor::kHeadLightRight, {side * width * 0.36f, 0, 0});
+        auto* light = beam->AddComponent<Light>();
+        light->type = Light::Type::Spot;
+        light->range = 40;
+        light->intensity = 1;
+    }
+    headlights->SetActive(false);
+    GameObject* daylights = Part(root, kDaylightsObjectName, {0, lampY - 0.08f, front + 0.03f});
+    Shape(*daylights, "Strip", {}, MeshKind::Box, {width * 0.7f, 0.03f, 0.02f}, m.frontLight);
+    daylights->SetActive(false);
+
+    // Plates, exhaust, smoke and underglow: the places the workshops and parts attach to.
+    Shape(root, car_anchor::kPlateFront, {0, clearance + lower * 0.25f, front + 0.07f}, MeshKind::Box, {0.52f, 0.12f, 0.01f}, m.plate);
+    Shape(root, car_anchor::kPlateRear, {0, clearance + lower * 0.45f, rear - 0.07f}, MeshKind::Box, {0.52f, 0.12f, 0.01f}, m.plate);
+    Shape(root, car_anchor::kExhaust, {width * 0.3f, clearance + 0.05f, rear - 0.05f}, MeshKind::Cylinder, {0.09f, 0.2f, 0.09f}, m.ring)
+        ->localRotation = Quat::Euler(90, 0, 0);
+    GameObject* smoke = Part(root, car_anchor::kSmoke, {0, 0.1f, -z});
+    smoke->AddComponent<SmokeEmitter>();
+    smoke->SetActive(false);
+    GameObject* under = Shape(root, car_anchor::kUnderLight, {0, 0.03f, 0}, MeshKind::Plane, {width * 1.1f, 1, length * 0.9f}, m.underglow);
+    under->SetActive(false);
+
+    // Anchors for cameras, cargo and the trunk lid with its two poses.
+    GameObject* content = Part(root, car_anchor::kContentPos, spec.style == BodyStyle::Pickup ? Vec3{0, beltLine + 0.3f, rear * 0.5f}
+                                                                                                : Vec3{0, height + 0.05f, cabinZ});
+    Part(root, car_anchor::kHoodCam, {0, beltLine + 0.1f, front * 0.6f});
+    Part(root, car_anchor::kGarageCameraPos, {0, height + 0.8f, rear - 3.0f});
+    Part(root, car_anchor::kSeatCameraPos, {-width * 0.2f, beltLine + cabinHeight * 0.45f, cabinZ + cabinLength * 0.1f});
+    Part(root, car_anchor::kAviz, {0, beltLine + cabinHeight * 0.8f, cabinZ + cabinLength * 0.35f});
+    const Vec3 lidPlace{0, beltLine + 0.02f, rear + length * 0.12f};
+    GameObject* trunk = Shape(root, car_anchor::kTrunk, lidPlace, MeshKind::Box, {width * 0.9f, 0.04f, length * 0.22f}, m.body);
+    Part(*trunk, car_anchor::kTrunkHolder, {});
+    Part(root, car_anchor::kTrunkClose, lidPlace);
+    Part(root, car_anchor::kTrunkOpen, lidPlace + Vec3{0, length * 0.1f, -length * 0.06f})->localRotation = Quat::Euler(-60, 0, 0);
+
+    GameObject* roofSiren = nullptr;
+    if (spec.SirenRoof) {
+        roofSiren = Part(root, car_anchor::kSirenRoof, {0, beltLine + cabinHeight + 0.06f, cabinZ});
+        Shape(*roofSiren, "Bar", {}, MeshKind::RoundedBox, {width * 0.6f, 0.09f, 0.22f}, m.lightWire);
+    }
+
+    // The car: a moving body for trigger volumes, the kit's vehicle and the property record.
+    root.AddComponent<Rigidbody>()->mass = d.mass;
+    root.AddComponent<CarController>()->design = d;
+    auto* record = root.AddComponent<ItemProperty>();
+    record->ItemName = spec.ItemName;
+    record->OP = spec.OP;
+    record->PayWithGem = spec.PayWithGem;
+    record->_carName = spec._carName;
+    record->_carBrand = spec._carBrand;
+    record->CarLogo = logo;
+    record->TuningPrice = spec.TuningPrice;
+    record->Smoke = spec.Smoke;
+    record->Penumatic = spec.Penumatic;
+    record->Siren = spec.Siren;
+    record->SirenRoof = spec.SirenRoof;
+    record->Flasher = spec.Flasher;
+    record->PlakHider = spec.PlakHider;
+    record->SirenRoofObj = roofSiren;
+    record->ContentPos = content;
+    record->Mesh = body;
+}
+
+std::vector<CarModelDecorator> CarModelDecorators() { return {}; }
+
+void RegisterCarModels(Engine& engine) { RegisterCarModels(engine, LoadRoster(engine.resources), CarModelDecorators()); }
+
+void RegisterCarModels(Engine& engine, const std::vector<CarSpec>& roster, std::vector<CarModelDecorator> decorators)
+{
+    auto shared = std::make_shared<std::vector<CarModelDecorator>>(std::move(decorators));
+    for (const CarSpec& spec : roster) {
+        if (engine.resources.FindPrefab(spec.name)) continue;
+        // One set of materials and one logo per model, shared by every spawned copy.
+        auto model = std::make_shared<std::tuple<CarSpec, CarMaterials, TexturePtr>>(spec, MakeCarMaterials(spec), MakeCarLogo(spec));
+        engine.resources.RegisterPrefab(spec.name, [model, shared](GameObject& root) {
+            const auto& [carSpec, materials, logo] = *model;
+            BuildCarModel(root, carSpec, materials, logo);
+            const CarModelParts parts{carSpec, materials, logo};
+            for (const CarModelDecorator& decorate : *shared) decorate(root, parts);
+        });
+    }
+}
+
+} // namespace sg

@@ -1,0 +1,82 @@
+#pragma once
+// The car models of the roster, generated from their records as prefabs: body, cabin, wheels,
+// lamps, plates and the anchors other components look up, with the model's named materials, the
+// property record, the vehicle controller and the root tag "Car".
+
+#include <array>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/media.h"
+#include "scenes/car_roster.h"
+
+namespace sg {
+
+class Engine;
+class GameObject;
+
+/// Names of the anchor objects on every car model.
+namespace car_anchor {
+inline constexpr std::string_view kBody = "Body";
+inline constexpr std::string_view kCabin = "Cabin";
+inline constexpr std::string_view kInterior = "Interior";
+inline constexpr std::string_view kDashboard = "Dashboard";
+inline constexpr std::string_view kPlateFront = "PlateFront";
+inline constexpr std::string_view kPlateRear = "PlateRear";
+inline constexpr std::string_view kExhaust = "Exhaustpos";
+inline constexpr std::string_view kSmoke = "Smoke";
+inline constexpr std::string_view kUnderLight = "UnderLight";
+inline constexpr std::string_view kContentPos = "ContentPos";
+inline constexpr std::string_view kSirenRoof = "SirenRoof";
+inline constexpr std::string_view kHoodCam = "HoodCam";
+inline constexpr std::string_view kGarageCameraPos = "GarageCameraPos";
+inline constexpr std::string_view kSeatCameraPos = "SeatCameraPos";
+inline constexpr std::string_view kTrunk = "Trunk";
+inline constexpr std::string_view kTrunkHolder = "TrunkN";
+inline constexpr std::string_view kTrunkOpen = "TrunkOpen";
+inline constexpr std::string_view kTrunkClose = "TrunkClose";
+inline constexpr std::string_view kAviz = "Aviz_Part";
+inline constexpr std::string_view kHeadLightLeft = "HeadLight (L)";
+inline constexpr std::string_view kHeadLightRight = "HeadLight (R)";
+} // namespace car_anchor
+
+/// The materials of one car model, shared by every spawned copy of it.
+struct CarMaterials {
+    MaterialPtr body, ring, glass, glassIn, interior, underglow, frontLight, backLight, trim, tyre, lightWire, dashboard,
+        killometer, plate;
+    /// The eight paint slots in their fixed roles: trim, rims, window glass, interior, body,
+    /// underglow, front lamp glass, rear lamp glass.
+    std::array<MaterialPtr, 8> PaintSlots() const
+    {
+        return {trim, ring, glass, interior, body, underglow, frontLight, backLight};
+    }
+};
+
+/// What a decorator gets to work with on a freshly built car.
+struct CarModelParts {
+    const CarSpec& spec;
+    const CarMaterials& materials;
+    TexturePtr logo;
+};
+
+/// Adds components to a car model after its base has been built (paint, customisation, drift).
+using CarModelDecorator = std::function<void(GameObject& root, const CarModelParts& parts)>;
+
+/// What the other parts of the game add to every car model, in order: the one list to extend.
+std::vector<CarModelDecorator> CarModelDecorators();
+/// Registers one prefab per entry of the game's roster (cars.json), named after its model, with
+/// the decorators; a model already registered is left as it is, so every scene that spawns cars
+/// can ask for them.
+void RegisterCarModels(Engine& engine);
+/// The same for a given roster and decorators.
+void RegisterCarModels(Engine& engine, const std::vector<CarSpec>& roster, std::vector<CarModelDecorator> decorators);
+
+/// Builds one car model on `root` (the spawned "<name>(Clone)" object).
+void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& materials, const TexturePtr& logo);
+/// The materials of a model, named "<model name>_<role>".
+CarMaterials MakeCarMaterials(const CarSpec& spec);
+/// The brand logo picture of a model.
+TexturePtr MakeCarLogo(const CarSpec& spec);
+
+} // namespace sg
