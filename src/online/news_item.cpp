@@ -48,7 +48,6 @@ void NewsItem::Describe(Describer& d)
     SG_FIELD(d, _date);
     SG_FIELD(d, _link);
     SG_FIELD(d, _name);
-    d.Computed("read", [this] { return FieldValue(_background && _background->sprite && _background->sprite == _readBackground); });
     SG_OP(d, CheckState);
     SG_OP(d, openLink);
 }

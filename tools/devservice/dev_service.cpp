@@ -214,7 +214,7 @@ void DevService::SetStatus(const std::string& path, int status)
 void DevService::Record(Hit hit)
 {
     std::lock_guard lock(m_mutex);
-    if (m_log) m_log(hit.method + " " + hit.target + " (" + std::to_string(hit.body.size()) + " bytes received)");
+    if (m_log) m_log(hit.method + " " + hit.target + (hit.body.empty() ? "" : " (" + std::to_string(hit.body.size()) + " bytes)"));
     m_hits.push_back(std::move(hit));
 }
 

@@ -139,7 +139,8 @@ void main()
 #ifdef MATCAP
     vec3 vn = normalize(mat3(uView) * n);
     vec3 cap = texture(uMatcapTex, vn.xy * vec2(0.5, -0.5) + 0.5).rgb;
-    lit = mix(lit, paint * cap * (1.2 + 0.8 * shadow), 1.0);
+    // The matcap stands in for the lighting of the paint; shadows still darken it.
+    lit = paint * cap * (1.2 + 0.8 * shadow);
 #endif
     vec3 color = lit * (1.0 - 0.6 * uMetallic);
 #ifdef SPECULAR

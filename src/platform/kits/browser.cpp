@@ -37,7 +37,11 @@ bool Browser::IsWebAddress(std::string_view url)
 void Browser::OpenUrl(std::string_view url)
 {
     if (!IsWebAddress(url)) {
-        LogWarning("browser", "refused to open \"" + std::string(url) + "\": only http and https addresses are opened");
+        // The address may come from the network: its control characters stay out of the log line.
+        std::string shown(url);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) c = '?';
+        LogWarning("browser", "refused to open \"" + shown + "\": not an http or https address");
         return;
     }
     Launch(url);
