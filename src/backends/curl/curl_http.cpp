@@ -59,7 +59,6 @@ struct CurlHttp::Worker {
         std::string postBody;
         bool post = false;
         std::string body;
-        std::string error;
         bool tooLong = false;
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
