@@ -366,6 +366,7 @@ private:
             if (!Digits()) return Fail("expected digits in the exponent");
         }
         double v = 0;
+        const bool whole = m_text.substr(start, m_pos - start).find_first_of(".eE") == std::string_view::npos;
         const char* first = m_text.data() + start;
         const char* last = m_text.data() + m_pos;
         auto result = std::from_chars(first, last, v);
@@ -377,7 +378,7 @@ private:
             m_pos = start;
             return Fail("bad number");
         }
-        out = Value(v);
+        out = Value::ReadNumber(v, whole);
         return true;
     }
 

@@ -35,6 +35,13 @@ public:
     Value(const char* s) : m_data(std::string(s)) {}
     Value(Array a) : m_data(std::make_shared<Array>(std::move(a))) {}
     Value(Object o) : m_data(std::make_shared<Object>(std::move(o))) {}
+    /// A number as read from a text, remembering whether it was written as a whole number.
+    static Value ReadNumber(double n, bool integerLiteral)
+    {
+        Value v(n);
+        v.m_integerLiteral = integerLiteral;
+        return v;
+    }
 
     /// Which kind of value this is.
     Type GetType() const { return Type(m_data.index()); }
@@ -50,6 +57,8 @@ public:
     double AsNumber(double def = 0) const;
     /// A number that is a whole number inside the 32-bit range, else `def`.
     int AsInt(int def = 0) const;
+    /// A number written without fraction or exponent ("12", not "12.0"): the writer meant a whole number.
+    bool IsIntegerLiteral() const { return IsNumber() && m_integerLiteral; }
     /// The text (a copy) of a string, else `def`.
     std::string AsString(std::string_view def = {}) const;
 
@@ -68,6 +77,7 @@ public:
 private:
     // Containers sit behind shared pointers so copies of a parsed tree stay cheap.
     std::variant<std::monostate, bool, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Object>> m_data;
+    bool m_integerLiteral = false;
 };
 
 /// Where and why a parse failed.
