@@ -15,6 +15,7 @@
 #include "backends/bullet/bullet_vehicle_kit.h"
 #include "backends/curl/curl_http.h"
 #include "backends/fribidi/fribidi_shaper.h"
+#include "backends/headless/fake_color_picker.h"
 #include "backends/headless/fake_http.h"
 #include "backends/headless/fixed_device.h"
 #include "backends/headless/headless_codec.h"
@@ -152,6 +153,9 @@ int Play(const Options& o, const std::string& storePath, DesktopRuntime* desktop
     services.codec = &codec;
     services.listText = &listText;
     services.vehicles = &vehicles;
+    // A script picks colours itself; the player's game uses the window's picker.
+    FakeColorPicker scriptedPicker;
+    services.colorPicker = &scriptedPicker;
     // Scripts stay off the network unless they are given a service; the game talks to the real one.
     FakeHttp offline;
     std::unique_ptr<CurlHttp> online;
@@ -191,6 +195,7 @@ int Play(const Options& o, const std::string& storePath, DesktopRuntime* desktop
         }
     }
     ScriptRunner runner(engine, std::cout, o.fps);
+    runner.pickColor = [&scriptedPicker](const Color& c) { scriptedPicker.Pick(c); };
     if (desktop) {
         runner.afterFrame = [&] { desktop->ShowScriptFrame(engine); };
         runner.capture = [&](const std::string& path) { return desktop->Capture(engine, path); };

@@ -402,6 +402,15 @@ bool ScriptRunner::Execute(const std::vector<Token>& t)
         m_out << "\n";
         return true;
     }
+    if (cmd == "pick") {
+        double c[4] = {0, 0, 0, 1};
+        if (t.size() < 4 || t.size() > 5) return Error("usage: pick R G B [A]");
+        for (std::size_t i = 1; i < t.size(); ++i)
+            if (!ParseDouble(t[i].text, c[i - 1])) return Error("not a number: " + t[i].text);
+        if (!pickColor) return Error("no colour picker");
+        pickColor(Color{float(c[0]), float(c[1]), float(c[2]), float(c[3])});
+        return true;
+    }
     if (cmd == "capture") {
         if (t.size() != 2) return Error("usage: capture FILE.png");
         if (!capture) {

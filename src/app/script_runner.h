@@ -24,6 +24,8 @@ public:
 
     /// Draws and writes the last frame to a PNG; absent headless.
     std::function<bool(const std::string& path)> capture;
+    /// The player picks a colour on the colour picker (channels 0..1); absent when there is none.
+    std::function<void(const Color& color)> pickColor;
     /// Called after every frame the runner advances (the desktop renders there).
     std::function<void()> afterFrame;
 

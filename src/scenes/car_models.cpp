@@ -11,6 +11,7 @@
 #include "garage/smoke_emitter.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "scenes/car_appearance.h"
 #include "world/car_controller.h"
 
 namespace sg {
@@ -97,6 +98,7 @@ CarMaterials MakeCarMaterials(const CarSpec& spec)
     m.dashboard = NewMaterial(spec, "Dashboard", {0.12f, 0.12f, 0.13f, 1});
     m.killometer = NewMaterial(spec, "Killometer", {0.02f, 0.02f, 0.03f, 1});
     m.plate = NewMaterial(spec, "Plate", {0.95f, 0.95f, 0.92f, 1});
+    m.dashboardBtns = NewMaterial(spec, "DashboardBtns", {1, 1, 1, 1});
     return m;
 }
 
@@ -238,7 +240,7 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
     record->Mesh = body;
 }
 
-std::vector<CarModelDecorator> CarModelDecorators() { return {}; }
+std::vector<CarModelDecorator> CarModelDecorators() { return {DecorateCarAppearance}; }
 
 void RegisterCarModels(Engine& engine) { RegisterCarModels(engine, LoadRoster(engine.resources), CarModelDecorators()); }
 

@@ -44,7 +44,7 @@ inline constexpr std::string_view kHeadLightRight = "HeadLight (R)";
 /// The materials of one car model, shared by every spawned copy of it.
 struct CarMaterials {
     MaterialPtr body, ring, glass, glassIn, interior, underglow, frontLight, backLight, trim, tyre, lightWire, dashboard,
-        killometer, plate;
+        killometer, plate, dashboardBtns;
     /// The eight paint slots in their fixed roles: trim, rims, window glass, interior, body,
     /// underglow, front lamp glass, rear lamp glass.
     std::array<MaterialPtr, 8> PaintSlots() const

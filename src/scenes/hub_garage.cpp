@@ -10,6 +10,7 @@
 #include "core/g_manager.h"
 #include "core/ui_manager.h"
 #include "core/wallet.h"
+#include "customise/color_picker_host.h"
 #include "garage/after_market.h"
 #include "garage/selectplayer.h"
 #include "garage/tuning.h"
@@ -573,6 +574,8 @@ void BuildHubGarage(Scene& scene, GameObject* canvas, const HubHeader& header)
 
     auto* design = scene.CreateObject("GManager")->AddComponent<GManager>();
     design->_stickerNames = config.stickers;
+    // The car's paint binds to this picker until the customise panel publishes its own.
+    scene.CreateObject("ColorPicker")->AddComponent<ColorPickerHost>()->picker = engine.services.colorPicker;
 
     const PowerBars power = BuildPowerBars(scene, canvas);
     hub->_carPower = power.panel;

@@ -1,10 +1,7 @@
 #include "backends/headless/json_list_text.h"
 
-#include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "platform/json.h"
