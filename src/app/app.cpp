@@ -23,6 +23,8 @@
 #include "backends/headless/recording_browser.h"
 #include "backends/headless/seeded_random.h"
 #include "backends/sqlite/sqlite_store.h"
+#include "backends/headless/fake_minimap.h"
+#include "backends/traffic/lane_traffic.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "online/web_service.h"
@@ -144,6 +146,9 @@ int Play(const Options& o, const std::string& storePath, DesktopRuntime* desktop
     JsonListText listText;
     // Declared before the engine: the engine's scenes remove their cars from the kit as they go.
     BulletVehicleKit vehicles;
+    LaneTraffic traffic;
+    FakeMinimap minimap;
+    FakeCompass compass;
     Services services;
     services.store = store.get();
     services.shaper = &shaper;
@@ -153,6 +158,9 @@ int Play(const Options& o, const std::string& storePath, DesktopRuntime* desktop
     services.codec = &codec;
     services.listText = &listText;
     services.vehicles = &vehicles;
+    services.traffic = &traffic;
+    services.minimap = &minimap;
+    services.compass = &compass;
     // A script picks colours itself; the player's game uses the window's picker.
     FakeColorPicker scriptedPicker;
     services.colorPicker = &scriptedPicker;
@@ -168,10 +176,12 @@ int Play(const Options& o, const std::string& storePath, DesktopRuntime* desktop
         if (game) {
             services.browser = desktop->SystemBrowser();
             if (o.now.empty() && o.systemLanguage.empty()) services.device = desktop->SystemDevice();
+            services.colorPicker = desktop->Picker();
         }
     }
     Engine engine(services);
     vehicles.Attach(engine);
+    traffic.Attach(engine);
     // The device clock follows the virtual clock, so a scripted run sees time pass.
     engine.AddFrameHook([&device](float dt) { device.Advance(dt); });
     // Finished web requests reach their routines at the start of a frame, on this thread. A script's

@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "scenes/car_appearance.h"
 #include "world/car_controller.h"
+#include "world/drift_collision.h"
 
 namespace sg {
 namespace {
@@ -240,7 +241,10 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
     record->Mesh = body;
 }
 
-std::vector<CarModelDecorator> CarModelDecorators() { return {DecorateCarAppearance}; }
+/// A hit against a wall clears the live drift score; on the root, which hears every part's contacts.
+void AddDriftCollision(GameObject& root, const CarModelParts& /*parts*/) { root.AddComponent<DriftCollision>(); }
+
+std::vector<CarModelDecorator> CarModelDecorators() { return {DecorateCarAppearance, AddDriftCollision}; }
 
 void RegisterCarModels(Engine& engine) { RegisterCarModels(engine, LoadRoster(engine.resources), CarModelDecorators()); }
 

@@ -1,10 +1,32 @@
-// The free-roam world (build index 2). Until the city lands this is a stand-in: open ground, a road,
-// a few blocks, the sun and the chase camera, so the world can be looked at and driven in.
+// The free-roam world (build index 2): the city of assets/world.json (a grid of roads with
+// junctions, buildings, barriers), traffic on its lanes, speed cameras, the delivery missions with
+// their police and countdown, the drift scorer and the driving screen.
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/level_xp.h"
+#include "core/wallet.h"
 #include "garage/loadplayer.h"
+#include "modes/enter.h"
+#include "modes/levels.h"
+#include "modes/marker_warp.h"
+#include "modes/timer_count_down.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "world/drift_manager.h"
+#include "world/near_miss.h"
+#include "world/nm_c.h"
+#include "world/police_chase.h"
+#include "world/police_hit.h"
+#include "world/rewardpnl_manager.h"
+#include "world/speed_cam_icon.h"
+#include "world/speed_camera.h"
 #include "platform/engine.h"
 #include "platform/kits/chase_camera.h"
 #include "platform/widgets.h"
@@ -97,15 +119,326 @@ void BuildDrivingLoader(Scene& scene)
     loader->GasRunTime = empty;
 }
 
+/// The city as designed in world.json; missing entries keep these values.
+struct CityPlan {
+    int blocks = 8;
+    float blockSize = 60;
+    float roadWidth = 12;
+    float laneOffset = 3;
+    Vec3 spawn{0, 0.05f, -30};
+    float spawnYaw = 0;
+    int driftMode = 0;
+    int nearMissKmh = 60;
+    float policeBehind = 60;
+    const json::Value* cameras = nullptr;
+    const json::Value* barriers = nullptr;
+    const json::Value* missions = nullptr;
+    float HalfSpan() const { return float(blocks) * blockSize / 2; }
+};
+
+float Num(const json::Value& v, std::string_view name, float def)
+{
+    const json::Value* f = v.Find(name);
+    return f ? float(f->AsNumber(def)) : def;
+}
+
+float Item(const json::Value* list, std::size_t i, float def)
+{
+    return list && list->GetType() == json::Type::Array && i < list->Size() ? float(list->Items()[i].AsNumber(def)) : def;
+}
+
+CityPlan ReadPlan(const json::Value* root)
+{
+    CityPlan plan;
+    if (!root) return plan;
+    plan.blocks = std::max(1, int(Num(*root, "blocks", float(plan.blocks))));
+    plan.blockSize = Num(*root, "blockSize", plan.blockSize);
+    plan.roadWidth = Num(*root, "roadWidth", plan.roadWidth);
+    plan.laneOffset = Num(*root, "laneOffset", plan.laneOffset);
+    const json::Value* spawn = root->Find("spawn");
+    plan.spawn = {Item(spawn, 0, 0), 0.05f, Item(spawn, 1, -30)};
+    plan.spawnYaw = Item(spawn, 2, 0);
+    plan.driftMode = int(Num(*root, "driftMode", 0));
+    if (const json::Value* traffic = root->Find("traffic")) plan.nearMissKmh = int(Num(*traffic, "nearMissKmh", 60));
+    plan.policeBehind = Num(*root, "policeBehind", plan.policeBehind);
+    plan.cameras = root->Find("speedCameras");
+    plan.barriers = root->Find("barriers");
+    plan.missions = root->Find("missions");
+    return plan;
+}
+
+GameObject* Solid(Scene& scene, std::string name, GameObject* parent, Vec3 size, Vec3 position, std::string tag)
+{
+    GameObject* o = scene.CreateObject(std::move(name), parent);
+    o->localPosition = position;
+    o->tag = std::move(tag);
+    o->AddComponent<Collider>()->size = size;
+    return o;
+}
+
+GameObject* Trigger(Scene& scene, std::string name, GameObject* parent, Vec3 size, Vec3 center)
+{
+    GameObject* o = scene.CreateObject(std::move(name), parent);
+    auto* c = o->AddComponent<Collider>();
+    c->isTrigger = true;
+    c->size = size;
+    c->center = center;
+    return o;
+}
+
+/// Roads on the grid lines, each a collider tagged "Road" under its strip; one lane loop per road.
+void BuildRoads(Scene& scene, const CityPlan& plan)
+{
+    const float half = plan.HalfSpan();
+    const float length = 2 * half + plan.roadWidth;
+    auto asphalt = Paint("Asphalt", Color::White());
+    GameObject* roads = scene.CreateObject("Roads");
+    GameObject* lanes = scene.CreateObject("TrafficLanes");
+    auto lanePoint = [&](GameObject* lane, Vec3 p) { scene.CreateObject("Point", lane)->localPosition = p; };
+    for (int i = 0; i <= plan.blocks; ++i) {
+        const float c = -half + float(i) * plan.blockSize;
+        const float o = plan.laneOffset;
+        // Along z at x = c; the lane keeps to the right: +z on the +x side, back on the -x side.
+        GameObject* ns = Block(scene, "Road NS " + std::to_string(i), MeshKind::RoadStrip, {plan.roadWidth, 0, length},
+                               {c, 0.01f, 0}, asphalt);
+        ns->SetParent(roads);
+        Solid(scene, "Surface", ns, {plan.roadWidth, 0.2f, length}, {0, -0.11f, 0}, "Road");
+        GameObject* laneNs = scene.CreateObject("Lane NS " + std::to_string(i), lanes);
+        for (Vec3 p : {Vec3{c + o, 0, -half}, Vec3{c + o, 0, half}, Vec3{c - o, 0, half}, Vec3{c - o, 0, -half}})
+            lanePoint(laneNs, p);
+        // Along x at z = c: +x on the -z side.
+        GameObject* ew = Block(scene, "Road EW " + std::to_string(i), MeshKind::RoadStrip, {plan.roadWidth, 0, length},
+                               {0, 0.012f, c}, asphalt);
+        ew->localRotation = Quat::Euler(0, 90, 0);
+        ew->SetParent(roads);
+        Solid(scene, "Surface", ew, {plan.roadWidth, 0.2f, length}, {0, -0.11f, 0}, "Road");
+        GameObject* laneEw = scene.CreateObject("Lane EW " + std::to_string(i), lanes);
+        for (Vec3 p : {Vec3{-half, 0, c - o}, Vec3{half, 0, c - o}, Vec3{half, 0, c + o}, Vec3{-half, 0, c + o}})
+            lanePoint(laneEw, p);
+    }
+}
+
+/// One building per block, its height varying over the grid; the city's edge walled in.
+void BuildBlocks(Scene& scene, const CityPlan& plan)
+{
+    const float half = plan.HalfSpan();
+    const float footprint = plan.blockSize - plan.roadWidth - 8;
+    const MaterialPtr walls[] = {Paint("Facade A", {0.75f, 0.7f, 0.62f, 1}), Paint("Facade B", {0.55f, 0.6f, 0.68f, 1}),
+                                 Paint("Facade C", {0.8f, 0.55f, 0.45f, 1}), Paint("Facade D", {0.62f, 0.64f, 0.6f, 1})};
+    auto pavement = Paint("Pavement", {0.58f, 0.58f, 0.56f, 1});
+    GameObject* city = scene.CreateObject("Buildings");
+    for (int bx = 0; bx < plan.blocks; ++bx)
+        for (int bz = 0; bz < plan.blocks; ++bz) {
+            const float x = -half + (float(bx) + 0.5f) * plan.blockSize;
+            const float z = -half + (float(bz) + 0.5f) * plan.blockSize;
+            const float height = 10.0f + float((bx * 5 + bz * 3) % 7) * 6.0f;
+            const std::string name = "Building " + std::to_string(bx) + "-" + std::to_string(bz);
+            GameObject* kerb = Block(scene, name + " Kerb", MeshKind::Box, {footprint + 6, 0.15f, footprint + 6}, {x, 0.075f, z}, pavement);
+            kerb->SetParent(city);
+            GameObject* b = Block(scene, name, MeshKind::Box, {footprint, height, footprint}, {x, height / 2, z},
+                                  walls[std::size_t(bx + bz) % 4]);
+            b->SetParent(city);
+            b->tag = "Building";
+            b->AddComponent<Collider>()->size = {footprint, height, footprint};
+        }
+    auto concrete = Paint("Concrete", {0.7f, 0.7f, 0.7f, 1});
+    const float edge = half + plan.roadWidth / 2 + 1;
+    const float span = 2 * edge + 2;
+    struct Side {
+        Vec3 at, size;
+    };
+    for (const Side& s : {Side{{0, 1, edge}, {span, 2, 1}}, Side{{0, 1, -edge}, {span, 2, 1}}, Side{{edge, 1, 0}, {1, 2, span}},
+                          Side{{-edge, 1, 0}, {1, 2, span}}}) {
+        GameObject* w = Block(scene, "City Wall", MeshKind::Box, s.size, s.at, concrete);
+        w->tag = "Wall";
+        w->AddComponent<Collider>()->size = s.size;
+    }
+    if (plan.barriers && plan.barriers->GetType() == json::Type::Array)
+        for (const json::Value& b : plan.barriers->Items()) {
+            const float length = Num(b, "length", 20);
+            GameObject* w = Block(scene, "Barrier", MeshKind::Box, {0.6f, 1, length}, {Num(b, "x", 0), 0.5f, Num(b, "z", 0)}, concrete);
+            w->localRotation = Quat::Euler(0, Num(b, "yaw", 0), 0);
+            w->tag = "Wall";
+            w->AddComponent<Collider>()->size = {0.6f, 1, length};
+        }
+}
+
+/// Money and gem labels with the scene's wallet; level and experience.
+Wallet* BuildWalletAndLevel(Scene& scene, GameObject* hud)
+{
+    GameObject* show = ui::Panel(scene, "PriceShow", hud, {980, 12, 280, 80});
+    show->tag = "PriceShow";
+    auto* wallet = show->AddComponent<Wallet>();
+    wallet->MoneyTxt = ui::Text(scene, "MoneyTxt", show, {10, 4, 260, 36}, "", 26, Label::Align::Right);
+    wallet->GemTxt = ui::Text(scene, "GemTxt", show, {10, 40, 260, 36}, "", 24, Label::Align::Right);
+    auto* level = scene.CreateObject("LevelXp", hud)->AddComponent<LevelXp>();
+    level->LevelTxt.push_back(ui::Text(scene, "LevelTxt", hud, {740, 12, 80, 36}, "", 26));
+    level->XpSlider.push_back(ui::Bar(scene, "XpSlider", hud, {740, 52, 220, 16}, 0, 1));
+    return wallet;
+}
+
+/// The drift scorer and its panel, totals, gauge and delay bar.
+void BuildDriftHud(Scene& scene, GameObject* hud, const CityPlan& plan, Wallet* wallet)
+{
+    auto* drift = scene.CreateObject("DriftManager")->AddComponent<DriftManager>();
+    drift->driftMode = DriftMode(std::clamp(plan.driftMode, 0, 3));
+    drift->PriceTXT = wallet;
+    GameObject* menu = ui::Panel(scene, "driftScoreMenu", hud, {490, 90, 300, 110});
+    drift->driftScoreText = ui::Text(scene, "driftScoreText", menu, {0, 4, 300, 56}, "0", 44);
+    drift->driftFactorText = ui::Text(scene, "driftFactorText", menu, {0, 62, 300, 40}, "Drift  +0", 28);
+    menu->SetActive(false);
+    drift->driftScoreMenu = menu;
+    ui::Text(scene, "DriftMoneyCaption", hud, {20, 290, 150, 30}, "Drift money", 20, Label::Align::Left);
+    drift->TotalMoney = ui::Text(scene, "TotalMoney", hud, {170, 290, 150, 30}, "", 22, Label::Align::Left);
+    ui::Text(scene, "TotalScoreCaption", hud, {20, 324, 150, 30}, "Drift total", 20, Label::Align::Left);
+    drift->totalDriftScoreText = ui::Text(scene, "totalDriftScoreText", hud, {170, 324, 200, 30}, "", 22, Label::Align::Left);
+    drift->healthSlider = ui::Bar(scene, "healthSlider", hud, {490, 210, 300, 14}, 0, drift->maxHealth);
+    drift->healthSliderImage = ui::Icon(scene, "healthSliderImage", &drift->healthSlider->gameObject(), {0, 0, 300, 14}, nullptr);
+    drift->damageIcon = &ui::Icon(scene, "damageIcon", hud, {800, 200, 34, 34}, ui::DiamondPicture("Damage", 32, {1, 0.2f, 0.1f, 1}))->gameObject();
+    drift->delaySliderImage = ui::Icon(scene, "delaySliderImage", hud, {490, 230, 300, 10}, nullptr);
+}
+
+/// The shared reward panel of the near misses and the one the cameras show.
+GameObject* RewardPanel(Scene& scene, GameObject* hud, std::string name, UiRect rect, Label*& amount, Label*& caption, Image*& icon)
+{
+    GameObject* panel = ui::Panel(scene, std::move(name), hud, rect);
+    icon = ui::Icon(scene, "Icon", panel, {8, 8, 44, 44}, nullptr);
+    caption = ui::Text(scene, "Caption", panel, {56, 4, 200, 28}, "", 22, Label::Align::Left);
+    amount = ui::Text(scene, "Amount", panel, {56, 32, 200, 28}, "", 24, Label::Align::Left);
+    panel->SetActive(false);
+    return panel;
+}
+
+void BuildSpeedCameras(Scene& scene, GameObject* hud, const CityPlan& plan, Wallet* wallet)
+{
+    if (!plan.cameras || plan.cameras->GetType() != json::Type::Array) return;
+    Label* amount = nullptr;
+    Label* caption = nullptr;
+    Image* icon = nullptr;
+    GameObject* panel = RewardPanel(scene, hud, "CameraRewardPanel", {490, 560, 300, 64}, amount, caption, icon);
+    auto picture = ui::DiscPicture("SpeedCam", 40, {0.95f, 0.3f, 0.2f, 1});
+    auto shutter = ui::Sound("Shutter", 0.2f);
+    auto metal = Paint("Camera Pole", {0.3f, 0.32f, 0.35f, 1});
+    int n = 0;
+    for (const json::Value& c : plan.cameras->Items()) {
+        GameObject* root = scene.CreateObject("SpeedCamera " + std::to_string(n++));
+        root->localPosition = {Num(c, "x", 0), 0, Num(c, "z", 0)};
+        root->localRotation = Quat::Euler(0, Num(c, "yaw", 0), 0);
+        GameObject* pole = Block(scene, "Pole", MeshKind::Cylinder, {0.3f, 5, 0.3f}, {plan.roadWidth / 2 + 1, 2.5f, 0}, metal);
+        pole->SetParent(root, false);
+        GameObject* sign = Block(scene, "Sign", MeshKind::Box, {1.2f, 1.2f, 0.1f}, {plan.roadWidth / 2 + 1, 5.2f, 0}, metal);
+        sign->SetParent(root, false);
+        GameObject* zone = Trigger(scene, "Zone", root, {plan.roadWidth, 4, 3}, {0, 2, 0});
+        auto* cam = zone->AddComponent<SpeedCamera>();
+        cam->_speed = int(Num(c, "limit", 80));
+        cam->_snap = Block(scene, "Flash", MeshKind::Sphere, {0.6f, 0.6f, 0.6f}, {plan.roadWidth / 2 + 1, 5.2f, -0.2f},
+                           Paint("Flash", {1, 1, 0.9f, 1}));
+        cam->_snap->SetParent(root, false);
+        cam->_audioPlayer = zone->AddComponent<AudioSource>();
+        cam->_snapShot = shutter;
+        cam->_rewardTxt = amount;
+        cam->_rewardPnl = panel;
+        cam->_lable = caption;
+        cam->_image = icon;
+        cam->_coin = wallet;
+        cam->_nmImage = picture;
+        sign->AddComponent<SpeedCamIcon>();
+    }
+}
+
+/// Start and destination markers, their minimap icons, the mission panel and the mission controller.
+void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplayer* loader, Wallet* wallet)
+{
+    auto* levels = scene.CreateObject("Levels")->AddComponent<Levels>();
+    levels->loadplayer = loader;
+    levels->PriceTXT = wallet;
+    scene.CreateObject("MarkerWarp")->AddComponent<MarkerWarp>();
+
+    GameObject* panel = ui::Panel(scene, "PanelStart", hud, {340, 160, 600, 380});
+    ui::Text(scene, "Title", panel, {0, 10, 600, 40}, "Delivery", 32);
+    levels->ContentsTxt = ui::Text(scene, "ContentsTxt", panel, {20, 60, 560, 60}, "", 26);
+    const char* captions[] = {"Money", "Gems", "Experience", "Seconds"};
+    Label** values[] = {&levels->Reward, &levels->Gem, &levels->Xp, &levels->TimerTxt};
+    for (int i = 0; i < 4; ++i) {
+        ui::Text(scene, std::string(captions[i]) + "Caption", panel, {60, 130 + 44.0f * float(i), 240, 40}, captions[i], 24, Label::Align::Left);
+        *values[i] = ui::Text(scene, std::string(captions[i]) + "Value", panel, {320, 130 + 44.0f * float(i), 220, 40}, "", 24,
+                              Label::Align::Left);
+    }
+    ui::MakeButton(scene, "StartBtn", panel, {80, 310, 200, 56}, "Start")->OnClick(*levels, "StartLevel");
+    ui::MakeButton(scene, "CloseBtn", panel, {320, 310, 200, 56}, "Close")->OnClick(*levels, "SetFlase");
+    panel->SetActive(false);
+    levels->PanelStart = panel;
+
+    GameObject* map = ui::Panel(scene, "Minimap", hud, {20, 500, 200, 200}, {0.1f, 0.12f, 0.14f, 0.7f});
+    auto startPicture = ui::DiscPicture("MissionStart", 24, {0.2f, 0.8f, 1, 1});
+    auto endPicture = ui::DiscPicture("MissionEnd", 24, {1, 0.8f, 0.1f, 1});
+    const float mapScale = 200 / (2 * plan.HalfSpan() + 40);
+    auto icon = [&](std::string name, float x, float z, const TexturePtr& picture) {
+        const float u = (x + plan.HalfSpan() + 20) * mapScale, v = (plan.HalfSpan() + 20 - z) * mapScale;
+        return &ui::Icon(scene, std::move(name), map, {u - 8, v - 8, 16, 16}, picture)->gameObject();
+    };
+    auto startPaint = Paint("Marker Start", {0.2f, 0.8f, 1, 0.5f});
+    auto endPaint = Paint("Marker End", {1, 0.8f, 0.1f, 0.5f});
+    auto marker = [&](std::string name, const json::Value* at, const MaterialPtr& paint) {
+        GameObject* m = scene.CreateObject(std::move(name));
+        m->localPosition = {Item(at, 0, 0), 0, Item(at, 1, 0)};
+        m->localRotation = Quat::Euler(0, Item(at, 2, 0), 0);
+        auto* r = m->AddComponent<MeshRenderer>();
+        r->mesh.kind = MeshKind::Cylinder;
+        r->mesh.size = {8, 0.3f, 8};
+        r->materials.push_back(paint);
+        auto* c = m->AddComponent<Collider>();
+        c->isTrigger = true;
+        c->size = {plan.roadWidth - 2, 4, 6};
+        c->center = {0, 2, 0};
+        return m;
+    };
+    if (!plan.missions || plan.missions->GetType() != json::Type::Array) return;
+    int n = 0;
+    for (const json::Value& m : plan.missions->Items()) {
+        const std::string id = std::to_string(n++);
+        const json::Value* start = m.Find("start");
+        const json::Value* end = m.Find("end");
+        GameObject* s = marker("MissionStart " + id, start, startPaint);
+        auto* enterStart = s->AddComponent<ENTER>();
+        enterStart->Panel = panel;
+        GameObject* e = marker("MissionEnd " + id, end, endPaint);
+        e->AddComponent<ENTER>()->End = true;
+        // The police wait on the same road, behind the start.
+        GameObject* police = scene.CreateObject("PoliceSpawn " + id);
+        police->localRotation = s->localRotation;
+        police->localPosition = s->localPosition - s->Forward() * plan.policeBehind;
+        levels->LevelsStart.push_back(s);
+        levels->LevelsEnd.push_back(e);
+        levels->LevelsStartMiniMap.push_back(icon("StartIcon " + id, Item(start, 0, 0), Item(start, 1, 0), startPicture));
+        levels->LevelsEndMiniMap.push_back(icon("EndIcon " + id, Item(end, 0, 0), Item(end, 1, 0), endPicture));
+        levels->Police.push_back(police);
+        levels->Time.push_back(int(Num(m, "time", 90)));
+        levels->WorkRew.push_back(int(Num(m, "money", 500)));
+        levels->Gems.push_back(int(Num(m, "gems", 1)));
+        levels->LvlXp.push_back(int(Num(m, "xp", 100)));
+        const json::Value* content = m.Find("content");
+        levels->Contents.push_back(content ? content->AsString() : std::string());
+        const json::Value* cargo = m.Find("cargo");
+        levels->ContentObject.push_back(cargo ? cargo->AsString() : std::string());
+    }
+}
+
 void BuildWorldScene(Scene& scene)
 {
+    Engine& engine = scene.GetEngine();
+    std::optional<json::Value> doc;
+    if (auto text = engine.resources.LoadText("world.json")) doc = json::Parse(*text);
+    if (!doc) LogWarning("world", "world.json missing or unreadable: the default city");
+    const CityPlan plan = ReadPlan(doc ? &*doc : nullptr);
+
     scene.renderSettings.fog = true;
     scene.renderSettings.fogStart = 120;
     scene.renderSettings.fogEnd = 600;
 
     GameObject* camera = scene.CreateObject("Main Camera");
-    camera->localPosition = {0, 4, -12};
-    camera->localRotation = ChaseCamera::LookRotation(Vec3{0, 1, 8} - camera->localPosition);
+    camera->localPosition = plan.spawn + Vec3{0, 4, -12};
+    camera->localRotation = ChaseCamera::LookRotation(Vec3{0, -3, 12});
     camera->AddComponent<Camera>()->farClipPlane = 800;
     camera->AddComponent<ChaseCamera>();
 
@@ -116,20 +449,119 @@ void BuildWorldScene(Scene& scene)
     light->color = {1, 0.96f, 0.88f, 1};
     light->shadows = true;
 
-    Block(scene, "Ground", MeshKind::Plane, {1000, 1, 1000}, {0, 0, 0}, Paint("Grass", {0.32f, 0.45f, 0.26f, 1}));
-    Block(scene, "Road", MeshKind::RoadStrip, {10, 0, 600}, {0, 0.02f, 0}, Paint("Asphalt", Color::White()));
-    const Color walls[] = {{0.75f, 0.7f, 0.62f, 1}, {0.55f, 0.6f, 0.68f, 1}, {0.8f, 0.55f, 0.45f, 1}};
-    for (int i = 0; i < 6; ++i) {
-        const float side = i % 2 == 0 ? -1.0f : 1.0f;
-        const float height = 8.0f + float(i % 3) * 6.0f;
-        Block(scene, "Block " + std::to_string(i), MeshKind::Box, {12, height, 14},
-              {side * 16, height / 2, 20.0f + float(i / 2) * 26.0f}, Paint("Wall", walls[i % 3]));
-    }
-    auto chrome = Paint("Chrome", {0.8f, 0.1f, 0.12f, 1});
-    chrome->SetFloat("_Metallic", 0.6f);
-    chrome->SetFloat("_ReflectionIntensity", 0.8f);
-    Block(scene, "Barrel", MeshKind::Cylinder, {1.2f, 1.6f, 1.2f}, {6, 0.8f, 8}, chrome);
+    GameObject* ground = Block(scene, "Ground", MeshKind::Plane, {1200, 1, 1200}, {0, 0, 0}, Paint("Grass", {0.32f, 0.45f, 0.26f, 1}));
+    Solid(scene, "GroundCollider", ground, {1200, 1, 1200}, {0, -0.52f, 0}, "Ground");
+    BuildRoads(scene, plan);
+    BuildBlocks(scene, plan);
+
     BuildDrivingLoader(scene);
+    auto* loader = scene.FindObjectOfType<Loadplayer>(true);
+    if (loader && loader->SpawnPoint) {
+        loader->SpawnPoint->localPosition = plan.spawn;
+        loader->SpawnPoint->localRotation = Quat::Euler(0, plan.spawnYaw, 0);
+    }
+    GameObject* hud = scene.Find("DrivingHud");
+    if (!hud) hud = ui::Panel(scene, "DrivingHud", scene.CreateObject("Canvas"), ui::kFullScreen, Color::Clear());
+
+    Wallet* wallet = BuildWalletAndLevel(scene, hud);
+    BuildDriftHud(scene, hud, plan, wallet);
+
+    GameObject* holder = scene.CreateObject("RewardpnlManager");
+    holder->tag = "RewardpnlManager";
+    auto* rewards = holder->AddComponent<rewardpnlManager>();
+    rewards->_rewardPnl =
+        RewardPanel(scene, hud, "RewardPanel", {490, 630, 300, 64}, rewards->_rewardTxt, rewards->_lable, rewards->_image);
+    BuildSpeedCameras(scene, hud, plan, wallet);
+
+    GameObject* hit = &ui::Icon(scene, std::string(PoliceHit::kHitImgName), hud, {1180, 110, 80, 80},
+                                ui::DiamondPicture("Hit", 64, {0.9f, 0.1f, 0.1f, 1}))->gameObject();
+    hit->SetActive(false);
+    Label* countdown = ui::Text(scene, "Countdown", hud, {560, 20, 160, 50}, "", 36);
+    countdown->gameObject().tag = "TimerTxt";
+    BuildMissions(scene, hud, plan, loader, wallet);
+    if (auto* levels = scene.FindObjectOfType<Levels>(true)) levels->TimerObj = countdown;
+}
+
+/// A traffic car: a kinematic body ("NmC") inside a wider near-miss zone ("NearMiss").
+void BuildTrafficCar(GameObject& root, int nearMissKmh, const MaterialPtr& paint)
+{
+    Scene& scene = root.GetScene();
+    auto* rb = root.AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    GameObject* body = Block(scene, "Body", MeshKind::RoundedBox, {1.9f, 1.4f, 4.3f}, {0, 0.8f, 0}, paint);
+    body->SetParent(&root, false);
+    body->tag = "Traffic";
+    body->AddComponent<Collider>()->size = {1.9f, 1.4f, 4.3f};
+    GameObject* zone = scene.CreateObject("NearMissZone", &root);
+    auto* c = zone->AddComponent<Collider>();
+    c->isTrigger = true;
+    c->size = {7, 2, 8};
+    c->center = {0, 1.25f, 0};
+    auto* nearMiss = zone->AddComponent<NearMiss>();
+    nearMiss->_speed = nearMissKmh;
+    nearMiss->_nmImage = ui::DiscPicture("NearMiss", 40, {0.3f, 0.9f, 0.4f, 1});
+    body->AddComponent<NmC>()->_nearMiss = nearMiss;
+}
+
+/// The police group: two cruisers side by side, each with its contact zone.
+void BuildPoliceGroup(GameObject& root)
+{
+    Scene& scene = root.GetScene();
+    auto paint = Paint("Police", {0.1f, 0.12f, 0.3f, 1});
+    for (int i = 0; i < 2; ++i) {
+        GameObject* car = scene.CreateObject("PoliceCar " + std::to_string(i), &root);
+        car->localPosition = {i == 0 ? -2.5f : 2.5f, 0, 0};
+        car->AddComponent<Rigidbody>()->isKinematic = true;
+        GameObject* body = Block(scene, "Body", MeshKind::RoundedBox, {1.9f, 1.4f, 4.6f}, {0, 0.8f, 0}, paint);
+        body->SetParent(car, false);
+        body->tag = "Police";
+        body->AddComponent<Collider>()->size = {1.9f, 1.4f, 4.6f};
+        GameObject* bar = Block(scene, "LightBar", MeshKind::Box, {1.2f, 0.2f, 0.4f}, {0, 1.6f, 0}, Paint("Siren", {0.9f, 0.1f, 0.1f, 1}));
+        bar->SetParent(car, false);
+        GameObject* zone = scene.CreateObject("PoliceZone", car);
+        auto* c = zone->AddComponent<Collider>();
+        c->isTrigger = true;
+        c->size = {4, 2.5f, 7};
+        c->center = {0, 1.25f, 0};
+        zone->AddComponent<PoliceHit>();
+        // Different top speeds, so the two do not ram in step.
+        car->AddComponent<PoliceChase>()->maxKmh = i == 0 ? 85.0f : 70.0f;
+    }
+}
+
+void RegisterWorldPrefabs(Engine& engine)
+{
+    int nearMissKmh = 60;
+    if (auto text = engine.resources.LoadText("world.json"))
+        if (auto doc = json::Parse(*text))
+            if (const json::Value* traffic = doc->Find("traffic")) {
+                nearMissKmh = int(Num(*traffic, "nearMissKmh", 60));
+                // The traffic kit reads its cars from this text.
+                engine.resources.RegisterText("TrafficSetup",
+                                              "{\"prefab\": \"TrafficCar\", \"count\": " + std::to_string(int(Num(*traffic, "count", 32))) +
+                                                  ", \"minKmh\": " + std::to_string(Num(*traffic, "minKmh", 30)) +
+                                                  ", \"maxKmh\": " + std::to_string(Num(*traffic, "maxKmh", 50)) + "}");
+            }
+    const Color colours[] = {{0.8f, 0.15f, 0.12f, 1}, {0.9f, 0.9f, 0.88f, 1}, {0.15f, 0.3f, 0.7f, 1}, {0.2f, 0.2f, 0.22f, 1}};
+    auto paints = std::make_shared<std::vector<MaterialPtr>>();
+    for (const Color& c : colours) paints->push_back(Paint("Traffic Paint", c));
+    auto next = std::make_shared<int>(0);
+    engine.resources.RegisterPrefab("TrafficCar", [nearMissKmh, paints, next](GameObject& root) {
+        BuildTrafficCar(root, nearMissKmh, (*paints)[std::size_t((*next)++) % paints->size()]);
+    });
+    engine.resources.RegisterPrefab("Police", BuildPoliceGroup);
+    engine.resources.RegisterPrefab("Timer", [](GameObject& root) { root.AddComponent<TimerCountDown>(); });
+    struct Cargo {
+        const char* name;
+        Color color;
+    };
+    for (const Cargo& cargo : {Cargo{"Cargo_Crates", {0.6f, 0.45f, 0.25f, 1}}, Cargo{"Cargo_Barrels", {0.2f, 0.5f, 0.3f, 1}},
+                               Cargo{"Cargo_Parcels", {0.85f, 0.75f, 0.5f, 1}}}) {
+        auto paint = Paint(cargo.name, cargo.color);
+        engine.resources.RegisterPrefab(cargo.name, [paint](GameObject& root) {
+            Block(root.GetScene(), "Load", MeshKind::Box, {1.2f, 0.6f, 1}, {0, 0.3f, 0}, paint)->SetParent(&root, false);
+        });
+    }
 }
 
 } // namespace
@@ -137,6 +569,7 @@ void BuildWorldScene(Scene& scene)
 void RegisterWorldScene(Engine& engine)
 {
     RegisterCarModels(engine);
+    RegisterWorldPrefabs(engine);
     engine.Scenes().Register(2, "City", BuildWorldScene);
 }
 

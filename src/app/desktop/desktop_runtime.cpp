@@ -11,6 +11,7 @@
 
 #include "backends/audio/mixer_audio.h"
 #include "backends/gl/gl_renderer.h"
+#include "backends/imgui/imgui_color_picker.h"
 #include "backends/imgui/imgui_ui.h"
 #include "backends/sdl/sdl_browser.h"
 #include "backends/sdl/sdl_device.h"
@@ -52,6 +53,7 @@ public:
     AudioOutput* Audio() override { return m_audio.get(); }
     Browser* SystemBrowser() override { return &m_browser; }
     Device* SystemDevice() override { return &m_device; }
+    ColorPicker* Picker() override { return &m_picker; }
     void SetFieldFormatter(std::function<std::string(const FieldValue&)> format) override
     {
         m_ui->formatField = std::move(format);
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<MixerAudio> m_audio;
     SdlBrowser m_browser;
     SdlDevice m_device;
+    ImguiColorPicker m_picker;
     HudInput m_hud;
     std::vector<UiTouch> m_touches;
     bool m_closed = false;
@@ -99,6 +102,7 @@ bool Runtime::Open(const DesktopOptions& options, std::string& reason)
     m_ui = ImguiUi::Create(m_window->NativeWindow(), m_window->NativeContext(), u, reason);
     if (!m_ui) return false;
     m_ui->textureName = [this](const TexturePtr& t) { return m_renderer->TextureName(t); };
+    m_ui->colorPicker = &m_picker;
     m_audio = std::make_unique<MixerAudio>();
     return true;
 }

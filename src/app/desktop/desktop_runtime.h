@@ -13,6 +13,7 @@ namespace sg {
 
 class AudioOutput;
 class Browser;
+class ColorPicker;
 class Device;
 class Engine;
 
@@ -53,6 +54,8 @@ public:
     virtual AudioOutput* Audio() = 0;
     virtual Browser* SystemBrowser() = 0;
     virtual Device* SystemDevice() = 0;
+    /// The window's HSV colour picker, drawn while it is shown.
+    virtual ColorPicker* Picker() = 0;
     /// How the inspector writes field values.
     virtual void SetFieldFormatter(std::function<std::string(const FieldValue&)> format) = 0;
 

@@ -526,7 +526,7 @@ MaterialState& Renderer::StateOf(const Material& material)
     s.fresnel[0] = twoTone ? std::max(fresnelScale, 0.0f) : 0;
     if (s.fresnel[0] > 0) s.features |= kTwoTone;
     if (s.reflection[3] > 0) s.features |= kReflect;
-    else s.features &= ~unsigned(kReflectCube);
+    else s.features &= ~unsigned(kReflectCube | kMatcap); // a matcap shows by the reflection strength
     if (s.reflection[3] > 0 || s.metallic > 0) s.features |= kSpecular;
     s.transparent = s.color[3] < 0.995f;
     return s;

@@ -139,8 +139,9 @@ void main()
 #ifdef MATCAP
     vec3 vn = normalize(mat3(uView) * n);
     vec3 cap = texture(uMatcapTex, vn.xy * vec2(0.5, -0.5) + 0.5).rgb;
-    // The matcap stands in for the lighting of the paint; shadows still darken it.
-    lit = paint * cap * (1.2 + 0.8 * shadow);
+    // The matcap stands in for the lighting of the paint as far as the reflection strength
+    // goes; shadows still darken it.
+    lit = mix(lit, paint * cap * (1.2 + 0.8 * shadow), clamp(uReflection.a, 0.0, 1.0));
 #endif
     vec3 color = lit * (1.0 - 0.6 * uMetallic);
 #ifdef SPECULAR

@@ -1,4 +1,5 @@
 #include "backends/imgui/imgui_ui.h"
+#include "backends/imgui/imgui_color_picker.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -275,6 +276,7 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiT
     ImGui::PopFont();
     ImGui::PopStyleVar(2);
 
+    if (colorPicker) colorPicker->Build(m_scale, interactive);
     if (inspectorVisible) DrawInspector(engine);
     ApplyActions();
 

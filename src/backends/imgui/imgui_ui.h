@@ -15,6 +15,7 @@
 namespace sg {
 
 class Engine;
+class ImguiColorPicker;
 class TextShaper;
 
 struct UiOptions {
@@ -73,6 +74,8 @@ public:
     std::function<std::uint32_t(const TexturePtr&)> textureName;
     /// How the inspector writes a field's value.
     std::function<std::string(const FieldValue&)> formatField;
+    /// The colour picker drawn over the canvas while it is shown; may be null.
+    ImguiColorPicker* colorPicker = nullptr;
     /// Shapes reading-order Persian labels line by line; may be null.
     TextShaper* shaper = nullptr;
     /// Shown in the inspector's title line.
