@@ -10,6 +10,7 @@
 #include "modes/timer_count_down.h"
 #include "platform/engine.h"
 #include "platform/kits/random.h"
+#include "platform/log.h"
 #include "platform/services.h"
 #include "platform/text_shaper.h"
 #include "platform/widgets.h"
@@ -68,12 +69,14 @@ void Levels::PanelTexts()
 
 void Levels::StartLevel()
 {
-    if (Count() == 0) return;
+    // A second press of the start button while the panel closes starts nothing more.
+    if (Count() == 0 || PoliceObj || LvlTimer) return;
     PriceTXT = FindObjectOfType<Wallet>();
     GameObject* spawnAt = At(Police, LvlNum);
     const Vec3 at = spawnAt ? spawnAt->Position() : Vec3{};
     const Quat facing = spawnAt ? spawnAt->Rotation() : Quat{};
     LvlTimer = Spawn("Timer", at, facing);
+    if (!LvlTimer) LogWarning("missions", "no Timer asset");
     Started = true;
     ShowOnly(At(LevelsEndMiniMap, LvlNum));
     SetText(TimerObj, "");
@@ -108,8 +111,9 @@ void Levels::ShowR()
 
 void Levels::RemoveRunning()
 {
-    for (GameObject** o : {&PoliceObj, &ContentsObj, &LvlTimer}) {
-        if (*o && !(*o)->IsDestroyed()) Destroy(*o);
+    // The countdown may have removed itself already; a reference to it then reads as null.
+    for (Ref<GameObject>* o : {&PoliceObj, &ContentsObj, &LvlTimer}) {
+        if (GameObject* live = o->get(); live && !live->IsDestroyed()) Destroy(live);
         *o = nullptr;
     }
 }
@@ -218,9 +222,9 @@ void Levels::Describe(Describer& d)
     SG_FIELD(d, WRew);
     SG_FIELD(d, TimerObj);
     SG_FIELD(d, PanelStart);
-    SG_FIELD(d, PoliceObj);
-    SG_FIELD(d, ContentsObj);
-    SG_FIELD(d, LvlTimer);
+    d.Computed("PoliceObj", [this] { return FieldValue(PoliceObj.get()); });
+    d.Computed("ContentsObj", [this] { return FieldValue(ContentsObj.get()); });
+    d.Computed("LvlTimer", [this] { return FieldValue(LvlTimer.get()); });
     SG_FIELD(d, PriceTXT);
     SG_OP(d, StartLevel);
     SG_OP(d, ShowR);

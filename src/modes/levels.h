@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/object_ref.h"
 
 namespace sg {
 
@@ -56,9 +57,9 @@ public:
     /// The mission panel.
     GameObject* PanelStart = nullptr;
     /// The running mission's police group, cargo and countdown.
-    GameObject* PoliceObj = nullptr;
-    GameObject* ContentsObj = nullptr;
-    GameObject* LvlTimer = nullptr;
+    Ref<GameObject> PoliceObj;
+    Ref<GameObject> ContentsObj;
+    Ref<GameObject> LvlTimer;
     /// The scene's wallet.
     Wallet* PriceTXT = nullptr;
 

@@ -11,6 +11,7 @@
 
 #include "core/level_xp.h"
 #include "core/wallet.h"
+#include "customise/suspension_workshop.h"
 #include "garage/loadplayer.h"
 #include "modes/enter.h"
 #include "modes/levels.h"
@@ -22,6 +23,7 @@
 #include "world/drift_manager.h"
 #include "world/near_miss.h"
 #include "world/nm_c.h"
+#include "world/minimap_view.h"
 #include "world/police_chase.h"
 #include "world/police_hit.h"
 #include "world/rewardpnl_manager.h"
@@ -351,6 +353,8 @@ void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplay
 {
     auto* levels = scene.CreateObject("Levels")->AddComponent<Levels>();
     levels->loadplayer = loader;
+    // The cargo's squat and its release: the suspension workshop without its menus.
+    levels->_CustomizerExample = scene.CreateObject("CustomizerExample")->AddComponent<SuspensionWorkshop>();
     levels->PriceTXT = wallet;
     scene.CreateObject("MarkerWarp")->AddComponent<MarkerWarp>();
 
@@ -372,11 +376,14 @@ void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplay
     GameObject* map = ui::Panel(scene, "Minimap", hud, {20, 500, 200, 200}, {0.1f, 0.12f, 0.14f, 0.7f});
     auto startPicture = ui::DiscPicture("MissionStart", 24, {0.2f, 0.8f, 1, 1});
     auto endPicture = ui::DiscPicture("MissionEnd", 24, {1, 0.8f, 0.1f, 1});
-    const float mapScale = 200 / (2 * plan.HalfSpan() + 40);
+    auto* view = map->AddComponent<MinimapView>();
+    view->halfSpan = plan.HalfSpan() + 20;
     auto icon = [&](std::string name, float x, float z, const TexturePtr& picture) {
-        const float u = (x + plan.HalfSpan() + 20) * mapScale, v = (plan.HalfSpan() + 20 - z) * mapScale;
+        float u = 0, v = 0;
+        MinimapView::ToMap(view->halfSpan, view->size, x, z, u, v);
         return &ui::Icon(scene, std::move(name), map, {u - 8, v - 8, 16, 16}, picture)->gameObject();
     };
+    view->dot = ui::Icon(scene, "PlayerDot", map, {92, 92, 12, 12}, ui::DiamondPicture("PlayerDot", 16, Color::White()));
     auto startPaint = Paint("Marker Start", {0.2f, 0.8f, 1, 0.5f});
     auto endPaint = Paint("Marker End", {1, 0.8f, 0.1f, 0.5f});
     auto marker = [&](std::string name, const json::Value* at, const MaterialPtr& paint) {

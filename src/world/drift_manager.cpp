@@ -43,8 +43,11 @@ std::string GroupedNumber(double value)
 
 std::string PlainNumber(double value)
 {
+    const float v = float(value);
+    // Whole numbers as integers (never "1e+07"), others in their shortest fixed form.
+    if (std::fabs(v) < 1e15f && v == std::trunc(v)) return std::to_string(static_cast<long long>(v));
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, float(value));
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     return std::string(buf, r.ptr);
 }
 
@@ -223,7 +226,8 @@ Routine DriftManager::SaveLoop()
     }
 }
 
-// A ray straight down from the player's car: on a road when the first thing below carries the road tag.
+// A ray straight down from just above the ground at the player's car, under its body: on a road
+// when the first thing below carries the road tag.
 Routine DriftManager::RoadCheck()
 {
     for (;;) {
@@ -231,7 +235,7 @@ Routine DriftManager::RoadCheck()
         VehicleController* car = Kits().vehicles ? Kits().vehicles->PlayerVehicle() : nullptr;
         if (car && car->Object()) {
             RaycastHit hit;
-            const Vec3 from = car->Object()->Position() + Vec3::Up() * 0.5f;
+            const Vec3 from = car->Object()->Position() + Vec3::Up() * 0.1f;
             if (GetEngine().physics.Raycast(from, Vec3{0, -1, 0}, hit, kRoadRayLength) && hit.collider)
                 isOnRoad = hit.collider->Tag() == roadTag;
         }

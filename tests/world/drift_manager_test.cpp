@@ -56,10 +56,10 @@ protected:
     }
     int Money() { return scene.engine->Store().GetInt("RVC"); }
 
-    test::VehicleScene scene;
     Wallet* wallet = nullptr;
     DriftManager* drift = nullptr;
     GameObject* menu = nullptr;
+    test::VehicleScene scene; // last: its build fills the pointers above
 };
 
 TEST_F(DriftScoring, FirstDriftCountsFromZeroLaterOnesFromOne)
@@ -99,18 +99,19 @@ TEST_F(DriftScoring, ADipShorterThanTheDriftTimeKeepsTheDriftAndItsCounter)
     EXPECT_TRUE(menu->ActiveSelf());
     Slide(0.5);
     EXPECT_FLOAT_EQ(drift->driftFactor, 2);
+    // The counter keeps growing while the drift ends: 2.6 s of drift and 1 s of ending.
     Coast(1.1);
     EXPECT_FALSE(drift->isDrifting);
-    EXPECT_FLOAT_EQ(drift->Drift, 2);
+    EXPECT_FLOAT_EQ(drift->Drift, 3);
 }
 
 TEST_F(DriftScoring, LiveScoreGrowsPerFrameAndAWallHitClearsOnlyIt)
 {
-    Slide(1.0, 90); // 60 frames at 90 km/h: 0.3 each
-    EXPECT_NEAR(drift->driftScore, 18, 0.01);
-    EXPECT_EQ(drift->driftScoreText->text, "18");
+    Slide(1.0, 150); // 60 frames at 150 km/h: 0.5 each, whatever the frame time
+    EXPECT_FLOAT_EQ(drift->driftScore, 30);
+    EXPECT_EQ(drift->driftScoreText->text, "30");
     drift->driftScore = 0; // what DriftCollision does on a "Wall"
-    Slide(0.1, 90);
+    Slide(0.1, 150);
     Coast(1.1);
     EXPECT_FLOAT_EQ(drift->Drift, 2);
     EXPECT_FLOAT_EQ(drift->driftScore, 0);
@@ -137,6 +138,7 @@ TEST(DriftNumbers, TotalsAreGroupedInThreesAndZeroIsEmpty)
     for (const auto& c : cases) EXPECT_EQ(GroupedNumber(c.value), c.text) << c.value;
     EXPECT_EQ(PlainNumber(3), "3");
     EXPECT_EQ(PlainNumber(2.5), "2.5");
+    EXPECT_EQ(PlainNumber(10000000), "10000000");
 }
 
 class PowerMode : public DriftScoring {
@@ -149,11 +151,12 @@ TEST_F(PowerMode, EndingADriftPaysEarlierDriftsAtOnceAndKeepsTheNewOne)
     EXPECT_TRUE(drift->healthSlider->gameObject().ActiveSelf());
     EXPECT_FALSE(drift->delaySliderImage->gameObject().ActiveSelf());
     drift->MoneyDrift = 5; // banked by earlier drifts
+    drift->driftTime = 0.5f;
     const int before = Money();
     drift->driftFactor = 1;
-    Slide(0.5);
-    EXPECT_FLOAT_EQ(drift->healthSlider->value(), 30);
-    Coast(1.05);
+    Slide(0.3);
+    EXPECT_FLOAT_EQ(drift->healthSlider->value(), 18);
+    Coast(0.55);
     EXPECT_EQ(Money(), before + 5);
     EXPECT_FLOAT_EQ(drift->MoneyDrift, 1);
 }

@@ -11,15 +11,14 @@
 
 namespace sg {
 
-LaneTraffic::~LaneTraffic()
-{
-    if (m_engine) m_engine->RemovePhysicsStepper(m_stepper);
-}
+// The kit outlives the engine it is attached to (declared before it), so the engine's stepper
+// never outlives the kit and there is nothing to detach here.
+LaneTraffic::~LaneTraffic() = default;
 
 void LaneTraffic::Attach(Engine& engine)
 {
     m_engine = &engine;
-    m_stepper = engine.AddPhysicsStepper([this](float step) { Step(step); });
+    engine.AddPhysicsStepper([this](float step) { Step(step); });
 }
 
 GameObject* LaneTraffic::Holder() const { return m_holder.get(); }

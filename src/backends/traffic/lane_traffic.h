@@ -29,7 +29,7 @@ public:
     LaneTraffic(const LaneTraffic&) = delete;
     LaneTraffic& operator=(const LaneTraffic&) = delete;
 
-    /// Hooks the kit into the engine's physics step.
+    /// Hooks the kit into the engine's physics step; the kit must outlive the engine.
     void Attach(Engine& engine);
     /// Moves every car by `step` seconds; populates a newly loaded scene first.
     void Step(float step);
@@ -53,7 +53,6 @@ private:
     void Place(Car& car) const;
 
     Engine* m_engine = nullptr;
-    int m_stepper = 0;
     const Scene* m_scene = nullptr;
     Ref<GameObject> m_holder;
     std::vector<Lane> m_lanes;

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "backends/traffic/lane_traffic.h"
+#include "core/keys.h"
+#include "garage/garage_fixture.h"
+#include "modes/levels.h"
+#include "platform/physics.h"
+#include "world/near_miss.h"
+#include "world/nm_c.h"
+#include "world/speed_camera.h"
+
+namespace sg {
+namespace {
+
+struct TrafficKitFirst {
+    LaneTraffic traffic; // a base listed first: it outlives the fixture's engine
+};
+
+// The free-roam world as the game builds it from assets/world.json, with traffic on its lanes.
+struct City : TrafficKitFirst, test::GarageFixture {
+    City()
+    {
+        game.engine.services.traffic = &traffic;
+        traffic.Attach(game.engine);
+        store().SetInt(keys::CarN(store()), 1);
+        game.engine.LoadSceneNow(2);
+        game.Seconds(1.5);
+    }
+    template <class T> std::vector<T*> All()
+    {
+        std::vector<T*> out;
+        game.engine.ActiveScene()->FindObjectsOfType(out);
+        return out;
+    }
+};
+
+TEST(WorldScene, CityHasTaggedRoadsWallsBuildingsAndItsRoadEvents)
+{
+    City city;
+    Scene& scene = *city.game.engine.ActiveScene();
+    std::vector<GameObject*> roads, walls, buildings;
+    scene.FindAllWithTag("Road", roads);
+    scene.FindAllWithTag("Wall", walls);
+    scene.FindAllWithTag("Building", buildings);
+    EXPECT_EQ(roads.size(), 18u) << "9 roads each way: 8 x 8 blocks";
+    EXPECT_GE(walls.size(), 4u);
+    EXPECT_EQ(buildings.size(), 64u);
+    EXPECT_GE(city.All<SpeedCamera>().size(), 6u);
+    ASSERT_NE(scene.FindWithTag("RewardpnlManager"), nullptr);
+    Levels* levels = scene.FindObjectOfType<Levels>();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_GE(levels->Count(), 5);
+    for (auto* list : {&levels->LevelsEnd, &levels->LevelsStartMiniMap, &levels->LevelsEndMiniMap, &levels->Police})
+        EXPECT_EQ(int(list->size()), levels->Count());
+    // A road check from above a road finds the road first.
+    RaycastHit hit;
+    ASSERT_TRUE(city.game.engine.physics.Raycast({0, 1, -100}, {0, -1, 0}, hit, 3));
+    EXPECT_EQ(hit.collider->Tag(), "Road");
+}
+
+TEST(WorldScene, TrafficCarsFollowTheirLanesWithZoneAndBody)
+{
+    City city;
+    GameObject* holder = city.traffic.Holder();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->name, "TrafficHolder");
+    EXPECT_GE(city.traffic.CarCount(), 30);
+    EXPECT_EQ(int(holder->Children().size()), city.traffic.CarCount());
+    std::vector<Vec3> before;
+    for (GameObject* car : holder->Children()) {
+        EXPECT_NE(car->GetComponentInChildren<NearMiss>(), nullptr);
+        EXPECT_NE(car->GetComponentInChildren<NmC>(), nullptr);
+        before.push_back(car->Position());
+    }
+    city.game.Seconds(1);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const Vec3 p = holder->Children()[i]->Position();
+        const float moved = std::hypot(p.x - before[i].x, p.z - before[i].z);
+        EXPECT_GT(moved, 30 / 3.6f - 0.5f) << i;
+        EXPECT_LT(moved, 55 / 3.6f + 0.5f) << i;
+        // On a lane: 3 m off a grid line of the roads, every 60 m from -240.
+        const float offX = std::fmod(std::fabs(p.x + 240), 60.0f), offZ = std::fmod(std::fabs(p.z + 240), 60.0f);
+        const bool onLane = std::fabs(offX - 3) < 0.01f || std::fabs(offX - 57) < 0.01f || std::fabs(offZ - 3) < 0.01f ||
+                            std::fabs(offZ - 57) < 0.01f;
+        EXPECT_TRUE(onLane) << i << " at " << p.x << ", " << p.z;
+    }
+    // Hiding the holder stops them.
+    holder->SetActive(false);
+    const Vec3 still = holder->Children()[0]->Position();
+    city.game.Seconds(0.5);
+    EXPECT_EQ(holder->Children()[0]->Position(), still);
+}
+
+} // namespace
+} // namespace sg
