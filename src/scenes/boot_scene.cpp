@@ -6,37 +6,12 @@
 
 #include "core/load.h"
 #include "platform/engine.h"
-#include "platform/json.h"
-#include "platform/log.h"
+#include "scenes/config.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builders.h"
 
 namespace sg {
 namespace {
-
-constexpr const char* kConfigResource = "config.json";
-
-/// A text setting of assets/config.json; empty (and one log line) when it is missing or unreadable.
-std::string ConfigText(const Resources& resources, std::string_view key)
-{
-    std::optional<std::string> text = resources.LoadText(kConfigResource);
-    if (!text) {
-        LogWarning("config", std::string("no ") + kConfigResource + " in the game's resources");
-        return {};
-    }
-    json::ParseError error;
-    std::optional<json::Value> config = json::Parse(*text, &error);
-    if (!config) {
-        LogWarning("config", std::string(kConfigResource) + ": " + error.ToString());
-        return {};
-    }
-    const json::Value* value = config->Find(key);
-    if (!value || !value->IsString()) {
-        LogWarning("config", std::string(kConfigResource) + " has no text \"" + std::string(key) + "\"");
-        return {};
-    }
-    return value->AsString();
-}
 
 GameObject* BuildPrivacyPanel(Scene& scene, GameObject* canvas, Load& load)
 {

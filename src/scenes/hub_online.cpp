@@ -16,8 +16,8 @@
 #include "online/system_message.h"
 #include "online/web_service.h"
 #include "platform/engine.h"
-#include "platform/json.h"
 #include "platform/log.h"
+#include "scenes/config.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builders.h"
 #include "settings/english_mode.h"
@@ -37,14 +37,8 @@ std::string ServiceAddress(const Resources& resources)
 {
     if (std::optional<std::string> overridden = resources.LoadText(service::kServiceUrlOverride))
         return HttpsOrigin(*overridden);
-    std::optional<std::string> text = resources.LoadText("config.json");
-    std::optional<json::Value> config = text ? json::Parse(*text) : std::nullopt;
-    const json::Value* value = config ? config->Find(service::kServiceUrlSetting) : nullptr;
-    if (!value || !value->IsString()) {
-        LogError("service", "config.json has no text \"" + std::string(service::kServiceUrlSetting) + "\"");
-        return {};
-    }
-    return HttpsOrigin(value->AsString());
+    std::string configured = ConfigText(resources, service::kServiceUrlSetting);
+    return configured.empty() ? std::string() : HttpsOrigin(configured);
 }
 
 TexturePtr Plain(std::string name, Color color)
