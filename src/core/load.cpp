@@ -56,18 +56,20 @@ void Load::LoadSce() { StartRoutine(LoadAsynchronously(kHubScene)); }
 
 void Load::LoadScene(int index) { StartRoutine(LoadAsynchronously(index)); }
 
-Routine Load::LoadAsynchronously(int index)
+Routine LoadWithProgress(SceneManager& scenes, int index, GameObject* overlay, Slider* bar)
 {
-    std::shared_ptr<AsyncLoad> operation = Scenes().LoadSceneAsync(index);
+    std::shared_ptr<AsyncLoad> operation = scenes.LoadSceneAsync(index);
     // The engine has logged the unknown index. Showing the overlay would cover the screen for good
     // with nothing coming, so the player stays in this scene and can go on.
     if (operation->Failed()) co_return;
-    if (Loading) Loading->SetActive(true);
+    if (overlay) overlay->SetActive(true);
     while (!operation->IsDone()) {
-        if (LoadingBar) LoadingBar->SetValue(BarValue(operation->Progress()));
+        if (bar) bar->SetValue(Load::BarValue(operation->Progress()));
         co_await NextFrame{};
     }
 }
+
+Routine Load::LoadAsynchronously(int index) { return LoadWithProgress(Scenes(), index, Loading, LoadingBar); }
 
 void Load::Describe(Describer& d)
 {

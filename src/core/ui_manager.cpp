@@ -199,17 +199,7 @@ void UiManager::LoadScene(int index)
     showAd();
 }
 
-Routine UiManager::LoadAsynchronously(int index)
-{
-    std::shared_ptr<AsyncLoad> operation = Scenes().LoadSceneAsync(index);
-    // As at boot: with no such scene the player stays here, not behind an overlay for good.
-    if (operation->Failed()) co_return;
-    Show(Loading, true);
-    while (!operation->IsDone()) {
-        if (LoadingBar) LoadingBar->SetValue(Load::BarValue(operation->Progress()));
-        co_await NextFrame{};
-    }
-}
+Routine UiManager::LoadAsynchronously(int index) { return LoadWithProgress(Scenes(), index, Loading, LoadingBar); }
 
 void UiManager::showAd() { Store().SetInt(keys::kInterstitialAd, 1); }
 
