@@ -47,7 +47,8 @@ void CarCustom::Awake()
 {
     SetDecal(BodyMat, Entry(DirtBody, 0));
     if (GlassMat) GlassMat->SetColor("_EmissionColor", Color::Black());
-    DirtLvl = Store().GetFloat(keys::DirtLvl(gameObject().name));
+    m_dirtKey = keys::DirtLvl(gameObject().name);
+    DirtLvl = Store().GetFloat(m_dirtKey);
     Dirt();
 }
 
@@ -88,7 +89,7 @@ void CarCustom::Dirt()
         SetGlassDirt(0);
         return;
     }
-    Store().SetFloat(keys::DirtLvl(gameObject().name), DirtLvl);
+    Store().SetFloat(m_dirtKey, DirtLvl);
     for (const DirtBand& band : kDirtBands) {
         if (!(DirtLvl > band.low && DirtLvl < band.high)) continue;
         SetDecal(BodyMat, Entry(DirtBody, band.body));
@@ -103,7 +104,7 @@ void CarCustom::Clean()
     SetDecal(BodyMat, Entry(DirtBody, 0));
     SetDecal(LasticMat, Entry(DirtLastic, 0));
     SetGlassDirt(0);
-    Store().SetFloat(keys::DirtLvl(gameObject().name), 0);
+    Store().SetFloat(m_dirtKey, 0);
     DirtLvl = 0;
 }
 

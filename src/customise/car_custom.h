@@ -87,6 +87,8 @@ public:
 private:
     bool InGarage() const;
     void SetGlassDirt(float grey);
+    // Composed once: the dirt level is stored every frame while it changes.
+    std::string m_dirtKey;
 };
 
 } // namespace sg
