@@ -6,8 +6,11 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/canvas_items.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/save_store.h"
+#include "platform/text_shaper.h"
 #include "platform/widgets.h"
 
 namespace sg {
@@ -177,6 +180,53 @@ std::vector<std::string> PrintedProperties(const FieldValue& v)
         props.push_back("value");
     if ((FindWidget<Button>(c, obj) != nullptr)) props.push_back("interactable");
     return props;
+}
+
+/// What a player reads on a control: its own caption (or a text input's placeholder), else the
+/// first label on its object or beneath it.
+std::string VisibleCaption(const Widget& w)
+{
+    if (auto* b = dynamic_cast<const Button*>(&w); b && !b->caption.empty()) return b->caption;
+    if (auto* t = dynamic_cast<const Toggle*>(&w); t && !t->caption.empty()) return t->caption;
+    if (auto* f = dynamic_cast<const InputField*>(&w); f && !f->placeholder.empty()) return f->placeholder;
+    struct Find {
+        static const Label* In(const GameObject& o)
+        {
+            if (!o.ActiveInHierarchy()) return nullptr;
+            if (auto* l = o.GetComponent<Label>(); l && l->IsEnabled() && !l->text.empty()) return l;
+            for (const GameObject* child : o.Children())
+                if (const Label* l = In(*child)) return l;
+            return nullptr;
+        }
+    };
+    const Label* l = Find::In(w.gameObject());
+    return l ? l->text : std::string();
+}
+
+/// Whether a script's caption names what is shown: as written, or either side shaped for display.
+bool CaptionMatches(const std::string& shown, const std::string& wanted, TextShaper* shaper)
+{
+    if (shown.empty()) return false;
+    if (shown == wanted) return true;
+    return shaper && (shaper->Shape(shown) == wanted || shaper->Shape(wanted) == shown);
+}
+
+bool WidgetIs(WidgetKind kind, const std::string& verb)
+{
+    if (verb == "click") return kind == WidgetKind::Button;
+    if (verb == "type") return kind == WidgetKind::InputField;
+    if (verb == "slide") return kind == WidgetKind::Slider;
+    if (verb == "toggle") return kind == WidgetKind::Toggle;
+    return kind == WidgetKind::Dropdown;
+}
+
+const char* KindName(const std::string& verb)
+{
+    if (verb == "click") return "button";
+    if (verb == "type") return "text input";
+    if (verb == "slide") return "slider";
+    if (verb == "toggle") return "toggle";
+    return "drop-down";
 }
 
 } // namespace
@@ -448,6 +498,16 @@ bool ScriptRunner::Resolve(std::string_view path, Target& out)
         fieldName = std::string(fieldPart.substr(0, bracket));
     }
     const Describer& d = c->Described();
+    // Where the component's object stands in the world, unless the component has its own field.
+    if (fieldName == "position" && !out.indexed && !d.FindField(fieldName)) {
+        const Vec3 p = c->gameObject().Position();
+        if (out.property.empty()) out.value = p;
+        else if (out.property == "x") out.value = p.x;
+        else if (out.property == "y") out.value = p.y;
+        else if (out.property == "z") out.value = p.z;
+        else return Error(std::string(path) + ": a position has x, y and z");
+        return true;
+    }
     out.field = d.FindField(fieldName);
     if (!out.field) {
         out.op = d.FindOp(fieldName);
@@ -513,30 +573,99 @@ bool ScriptRunner::Call(const std::vector<Token>& t)
     return true;
 }
 
+bool ScriptRunner::FindOnScreen(const std::string& verb, const Token& which, Widget*& found)
+{
+    std::vector<CanvasItem> items;
+    if (Scene* s = m_engine.ActiveScene()) CollectCanvas(*s, items);
+    CollectCanvas(m_engine.Persistent(), items);
+    const bool byName = !which.quoted;
+    const std::string wanted = byName ? which.text.substr(1) : which.text;
+    const std::string what = std::string(KindName(verb)) + (byName ? " named " : " captioned ") + Quote(wanted);
+    int covered = -1, coveredBy = -1;
+    // Front-most first, as a tap would find it.
+    for (int i = int(items.size()) - 1; i >= 0; --i) {
+        const CanvasItem& item = items[std::size_t(i)];
+        if (!WidgetIs(item.kind, verb)) continue;
+        const bool match = byName ? item.widget->gameObject().name == wanted
+                                  : CaptionMatches(VisibleCaption(*item.widget), wanted, m_engine.services.shaper);
+        if (!match) continue;
+        const float x = item.rect.x + item.rect.w / 2, y = item.rect.y + item.rect.h / 2;
+        if (PointerTarget(items, x, y) == i) {
+            found = item.widget;
+            return true;
+        }
+        if (covered < 0) {
+            covered = i;
+            coveredBy = TopItemAt(items, x, y);
+        }
+    }
+    if (covered < 0) return Error("no shown " + what);
+    const UiRect& r = items[std::size_t(covered)].rect;
+    if (r.w <= 0 || r.h <= 0) return Error("the " + what + " has no size on screen");
+    if (coveredBy < 0) return Error("the " + what + " cannot be reached by a tap");
+    return Error("the " + what + " is covered by " + Quote(items[std::size_t(coveredBy)].widget->gameObject().name));
+}
+
+bool ScriptRunner::CheckReachable(const std::string& verb, GameObject* obj, Component* c, const std::string& name)
+{
+    Widget* w = nullptr;
+    if (verb == "click") w = FindWidget<Button>(c, obj);
+    else if (verb == "type") w = FindWidget<InputField>(c, obj);
+    else if (verb == "slide") w = FindWidget<Slider>(c, obj);
+    else if (verb == "toggle") w = FindWidget<Toggle>(c, obj);
+    else w = FindWidget<Dropdown>(c, obj);
+    // Controls without a place on the canvas (a label typed into, a test's bare widget) have no
+    // cover to check.
+    if (!w || w->rect.w <= 0 || w->rect.h <= 0) return true;
+    std::vector<CanvasItem> items;
+    if (Scene* s = m_engine.ActiveScene()) CollectCanvas(*s, items);
+    CollectCanvas(m_engine.Persistent(), items);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].widget != w) continue;
+        const float x = items[i].rect.x + items[i].rect.w / 2, y = items[i].rect.y + items[i].rect.h / 2;
+        if (PointerTarget(items, x, y) == int(i)) return true;
+        const int top = TopItemAt(items, x, y);
+        if (top < 0) return Error(name + " cannot be reached by a tap");
+        return Error(name + " is covered by " + Quote(items[std::size_t(top)].widget->gameObject().name));
+    }
+    return true;
+}
+
 bool ScriptRunner::Act(const std::string& verb, const std::vector<Token>& t)
 {
     const std::size_t want = verb == "click" ? 2 : 3;
-    if (t.size() != want) return Error("usage: " + verb + " TYPE.FIELD" + (want == 3 ? " VALUE" : ""));
-    Target target;
-    if (!Resolve(t[1].text, target)) return false;
-    if (target.op) return Error(t[1].text + " is an operation: use call");
-    GameObject* obj = ObjectOf(target.value);
-    if (!obj) return Error(t[1].text + " is not a control");
+    if (t.size() != want)
+        return Error("usage: " + verb + " TYPE.FIELD|\"Caption\"|@ObjectName" + (want == 3 ? " VALUE" : ""));
+    const std::string& name = t[1].quoted ? Quote(t[1].text) : t[1].text;
+    GameObject* obj = nullptr;
     Component* c = nullptr;
-    if (auto* p = std::get_if<Component*>(&target.value)) c = *p;
-    // A player can only use what is on screen.
-    if (!obj->ActiveInHierarchy()) return Error(t[1].text + " is not shown");
+    if (t[1].quoted || (!t[1].text.empty() && t[1].text[0] == '@')) {
+        Widget* w = nullptr;
+        if (!FindOnScreen(verb, t[1], w)) return false;
+        c = w;
+        obj = &w->gameObject();
+    } else {
+        Target target;
+        if (!Resolve(t[1].text, target)) return false;
+        if (target.op) return Error(t[1].text + " is an operation: use call");
+        obj = ObjectOf(target.value);
+        if (!obj) return Error(t[1].text + " is not a control");
+        if (auto* p = std::get_if<Component*>(&target.value)) c = *p;
+        // A player can only use what is on screen, and only what a tap reaches.
+        if (!obj->ActiveInHierarchy()) return Error(t[1].text + " is not shown");
+        if (!CheckReachable(verb, obj, c, name)) return false;
+    }
     const std::string& value = t.size() > 2 ? t[2].text : std::string();
     if (verb == "click") {
         auto* b = FindWidget<Button>(c, obj);
-        if (!b) return Error(t[1].text + " is not a button");
-        if (!b->interactable) return Error(t[1].text + " is not interactable");
+        if (!b) return Error(name + " is not a button");
+        if (!b->interactable) return Error(name + " is not interactable");
         b->Click();
         return true;
     }
     if (verb == "type") {
         if (auto* f = FindWidget<InputField>(c, obj)) {
-            if (!f->interactable) return Error(t[1].text + " is not interactable");
+            if (!f->interactable) return Error(name + " is not interactable");
             f->SetText(value);
             f->EndEdit();
             return true;
@@ -545,32 +674,32 @@ bool ScriptRunner::Act(const std::string& verb, const std::vector<Token>& t)
             l->SetText(value);
             return true;
         }
-        return Error(t[1].text + " is not a text input or label");
+        return Error(name + " is not a text input or label");
     }
     if (verb == "slide") {
         double v;
         if (!ParseDouble(value, v)) return Error("not a number: " + value);
         auto* s = FindWidget<Slider>(c, obj);
-        if (!s) return Error(t[1].text + " is not a slider or bar");
-        if (!s->interactable) return Error(t[1].text + " is not interactable");
+        if (!s) return Error(name + " is not a slider or bar");
+        if (!s->interactable) return Error(name + " is not interactable");
         s->SetValue(float(v));
         return true;
     }
     if (verb == "toggle") {
         bool on;
-        if (value != "on" && value != "off") return Error("usage: toggle TYPE.FIELD on|off");
+        if (value != "on" && value != "off") return Error("usage: toggle TYPE.FIELD|\"Caption\"|@ObjectName on|off");
         ParseBool(value, on);
         auto* tg = FindWidget<Toggle>(c, obj);
-        if (!tg) return Error(t[1].text + " is not a toggle");
-        if (!tg->interactable) return Error(t[1].text + " is not interactable");
+        if (!tg) return Error(name + " is not a toggle");
+        if (!tg->interactable) return Error(name + " is not interactable");
         tg->SetIsOn(on);
         return true;
     }
     long long n;
     if (!ParseInt(value, n)) return Error("not an index: " + value);
     auto* dd = FindWidget<Dropdown>(c, obj);
-    if (!dd) return Error(t[1].text + " is not a drop-down");
-    if (!dd->interactable) return Error(t[1].text + " is not interactable");
+    if (!dd) return Error(name + " is not a drop-down");
+    if (!dd->interactable) return Error(name + " is not interactable");
     if (n < 0 || n >= (long long)dd->options.size()) return Error("option " + value + " is out of range");
     dd->SetValue(int(n));
     return true;
@@ -711,6 +840,10 @@ bool ScriptRunner::Print(const std::string& typeName)
         std::size_t n = f.count();
         m_out << typeName << "." << f.name << ".count = " << n << "\n";
         for (std::size_t i = 0; i < n; ++i) line(f.name + "[" + std::to_string(i) + "]", f.get(i));
+    }
+    if (!c->Described().FindField("position")) {
+        const Vec3 p = c->gameObject().Position();
+        m_out << typeName << ".position = " << FormatFloat(p.x) << " " << FormatFloat(p.y) << " " << FormatFloat(p.z) << "\n";
     }
     return true;
 }

@@ -13,6 +13,9 @@
 namespace sg {
 
 class Engine;
+class Widget;
+class GameObject;
+class Component;
 
 class ScriptRunner {
 public:
@@ -45,6 +48,10 @@ private:
     bool Expect(const std::vector<Token>& t);
     bool ExpectStore(const std::vector<Token>& t);
     bool Act(const std::string& verb, const std::vector<Token>& t);
+    /// The shown control a script names by "Caption" or @ObjectName that a tap would reach.
+    bool FindOnScreen(const std::string& verb, const Token& which, Widget*& found);
+    /// Fails when a tap at the control's centre would land on something in front of it.
+    bool CheckReachable(const std::string& verb, GameObject* obj, Component* c, const std::string& name);
     bool Call(const std::vector<Token>& t);
     bool Print(const std::string& typeName);
     void DumpStore();

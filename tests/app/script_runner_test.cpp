@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "app/script_runner.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/save_store.h"
+#include "platform/text_shaper.h"
 #include "platform/widgets.h"
 
 namespace sg {
@@ -144,6 +147,104 @@ TEST_F(RunnerFixture, HiddenControlsCannotBeUsed)
     ScriptRunner again(engine, out);
     EXPECT_EQ(again.Run("click Panel.OkBtn\n"), 1);
     EXPECT_NE(out.str().find("is not shown"), std::string::npos);
+}
+
+
+// Display forms are brackets here, so a test can tell a shaped caption from a written one.
+struct BracketShaper : TextShaper {
+    std::string Shape(std::string_view s) override { return "[" + std::string(s) + "]"; }
+};
+
+// A screen as a player sees it: two "Go" buttons, the front one under a dialog's backdrop, a
+// button whose caption is a label on a child, one shown in display form, and a hidden one.
+struct ScreenFixture : ::testing::Test {
+    BracketShaper shaper;
+    Engine engine{Services{.shaper = &shaper}};
+    std::ostringstream out;
+    Button* back = nullptr;
+    Button* front = nullptr;
+    GameObject* backdrop = nullptr;
+    std::vector<std::string> pressed;
+    ScreenFixture()
+    {
+        engine.Scenes().Register(0, "Screen", [this](Scene& s) {
+            GameObject* canvas = s.CreateObject("Canvas");
+            canvas->localPosition = {3, 4, 5};
+            auto add = [&](const char* name, UiRect rect, std::string caption) {
+                auto* b = s.CreateObject(name, canvas)->AddComponent<Button>();
+                b->rect = rect;
+                b->caption = std::move(caption);
+                b->OnClick([this, name] { pressed.push_back(name); });
+                return b;
+            };
+            back = add("GoBack", {100, 100, 200, 80}, "Go");
+            front = add("GoFront", {400, 100, 200, 80}, "Go");
+            Button* labelled = add("Labelled", {100, 300, 200, 80}, "");
+            auto* text = s.CreateObject("Text", &labelled->gameObject())->AddComponent<Label>();
+            text->rect = {0, 0, 200, 80};
+            text->text = "Free roam";
+            add("Persian", {400, 300, 200, 80}, "[Salam]");
+            add("Hidden", {700, 300, 200, 80}, "Secret")->gameObject().SetActive(false);
+            backdrop = s.CreateObject("Backdrop", canvas);
+            auto* dim = backdrop->AddComponent<Image>();
+            dim->rect = {350, 0, 930, 720};
+            dim->color = {0, 0, 0, 0.6f};
+            backdrop->SetActive(false);
+        });
+    }
+    int Run(const std::string& script)
+    {
+        ScriptRunner runner(engine, out);
+        return runner.Run(script);
+    }
+};
+
+TEST_F(ScreenFixture, PressesShownControlsByCaptionOrNameAsATapWould)
+{
+    EXPECT_EQ(Run("start\nclick \"Go\"\nclick \"Free roam\"\nclick \"Salam\"\nclick \"[Salam]\"\nclick @GoBack\n"), 0)
+        << out.str();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"GoFront", "Labelled", "Persian", "Persian", "GoBack"}));
+
+    // With the dialog open the front "Go" is covered, so a tap reaches the other one.
+    backdrop->SetActive(true);
+    pressed.clear();
+    ScriptRunner again(engine, out);
+    EXPECT_EQ(again.Run("click \"Go\"\n"), 0) << out.str();
+    EXPECT_EQ(pressed, std::vector<std::string>{"GoBack"});
+}
+
+TEST_F(ScreenFixture, RefusesWhatAPlayerCannotPress)
+{
+    struct Case {
+        const char* script;
+        std::function<void()> change;
+        const char* message;
+    } cases[] = {
+        {"click \"Secret\"\n", {}, "error: line 1: no shown button captioned \"Secret\""},
+        {"click @Nobody\n", {}, "error: line 1: no shown button named \"Nobody\""},
+        {"type \"Go\" \"x\"\n", {}, "error: line 1: no shown text input captioned \"Go\""},
+        {"click @GoFront\n", [this] { backdrop->SetActive(true); }, "is covered by \"Backdrop\""},
+        {"click \"Free roam\"\n", [this] { engine.ActiveScene()->Find("Labelled")->GetComponent<Button>()->interactable = false; },
+         "\"Free roam\" is not interactable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        engine.LoadSceneNow(0);
+        engine.Frame(1.0f / 60);
+        if (c.change) c.change();
+        out.str("");
+        EXPECT_EQ(Run(c.script), 1);
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
+    }
+}
+
+TEST_F(ScreenFixture, ReadsWhereAnObjectStands)
+{
+    EXPECT_EQ(Run("start\nprint Button\nexpect Button.position.x 3\nexpect Button.position.z > 4.5\n"
+                  "expect Button.position.y 4.2 0.25\n"),
+              0)
+        << out.str();
+    EXPECT_NE(out.str().find("Button.position = 3 4 5\n"), std::string::npos) << out.str();
 }
 
 } // namespace

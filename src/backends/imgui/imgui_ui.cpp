@@ -15,7 +15,7 @@
 #include <span>
 #include <unordered_map>
 
-#include "backends/imgui/canvas_items.h"
+#include "platform/canvas_items.h"
 #include "backends/imgui/text_layout.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"

@@ -1,4 +1,4 @@
-#include "backends/imgui/canvas_items.h"
+#include "platform/canvas_items.h"
 
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -53,19 +53,24 @@ void CollectCanvas(const Scene& scene, std::vector<CanvasItem>& out)
         if (!o->Parent()) Walk(*o, out);
 }
 
-int PointerTarget(const std::vector<CanvasItem>& items, float x, float y)
+int TopItemAt(const std::vector<CanvasItem>& items, float x, float y)
 {
     for (int i = int(items.size()) - 1; i >= 0; --i) {
         const CanvasItem& item = items[std::size_t(i)];
-        if (!Contains(item.rect, x, y) || !Catches(item)) continue;
-        if (IsInteractive(item.kind)) return i;
-        for (const GameObject* o = &item.widget->gameObject(); o; o = o->Parent())
-            for (int j = int(items.size()) - 1; j >= 0; --j) {
-                const CanvasItem& other = items[std::size_t(j)];
-                if (IsInteractive(other.kind) && &other.widget->gameObject() == o) return j;
-            }
-        return -1;
+        if (Contains(item.rect, x, y) && Catches(item)) return i;
     }
+    return -1;
+}
+
+int PointerTarget(const std::vector<CanvasItem>& items, float x, float y)
+{
+    const int top = TopItemAt(items, x, y);
+    if (top < 0 || IsInteractive(items[std::size_t(top)].kind)) return top;
+    for (const GameObject* o = &items[std::size_t(top)].widget->gameObject(); o; o = o->Parent())
+        for (int j = int(items.size()) - 1; j >= 0; --j) {
+            const CanvasItem& other = items[std::size_t(j)];
+            if (IsInteractive(other.kind) && &other.widget->gameObject() == o) return j;
+        }
     return -1;
 }
 

@@ -30,5 +30,8 @@ void CollectCanvas(const Scene& scene, std::vector<CanvasItem>& out);
 /// the pointer that catches it (a visible image or a control) decides; an image hands the pointer to
 /// the nearest control on its own object or an ancestor, as a button's picture or label does.
 int PointerTarget(const std::vector<CanvasItem>& items, float x, float y);
+/// The index of the top-most item under (x, y) that catches a pointer (a visible image or a
+/// control), or -1: what a tap there lands on.
+int TopItemAt(const std::vector<CanvasItem>& items, float x, float y);
 
 } // namespace sg

@@ -1,4 +1,4 @@
-#include "backends/imgui/canvas_items.h"
+#include "platform/canvas_items.h"
 
 #include <gtest/gtest.h>
 
