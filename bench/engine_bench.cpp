@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/physics.h"
 
 namespace {
 
@@ -62,5 +63,46 @@ void BM_BareVirtualLoop(benchmark::State& state)
         double(state.iterations()) * kObjects * kPerObject * 3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareVirtualLoop)->Unit(benchmark::kMicrosecond);
+
+// The engine's own overlap search (the headless double of a physics backend): N moving bodies, each
+// with a solid box and a trigger zone, drifting along a street of N/10 static boxes. The cost per
+// body should stay flat as N grows.
+void BM_OverlapDouble(benchmark::State& state)
+{
+    const int bodies = int(state.range(0));
+    sg::Engine engine;
+    std::vector<sg::GameObject*> moving;
+    engine.Scenes().Register(0, "Bench", [bodies, &moving](sg::Scene& s) {
+        for (int i = 0; i < bodies / 10; ++i) {
+            sg::GameObject* o = s.CreateObject("static");
+            o->localPosition = {float(i) * 20.0f, 0, 8};
+            o->AddComponent<sg::Collider>()->size = {10, 4, 4};
+        }
+        for (int i = 0; i < bodies; ++i) {
+            sg::GameObject* o = s.CreateObject("body");
+            o->localPosition = {float(i) * 2.0f, 0, float(i % 4) * 3.0f};
+            o->localRotation = sg::Quat::Euler(0, float(i % 7) * 10.0f, 0);
+            o->AddComponent<sg::Rigidbody>();
+            o->AddComponent<sg::Collider>()->size = {1.9f, 1.4f, 4.3f};
+            sg::GameObject* zone = s.CreateObject("zone", o);
+            auto* c = zone->AddComponent<sg::Collider>();
+            c->isTrigger = true;
+            c->size = {7, 2, 8};
+            moving.push_back(o);
+        }
+    });
+    engine.clock.fixedDeltaTime = 1.0f / 60.0f;
+    engine.LoadSceneNow(0);
+    engine.Frame(1.0f / 60.0f);
+    int frame = 0;
+    for (auto _ : state) {
+        const float shift = (frame++ % 120) < 60 ? 0.05f : -0.05f;
+        for (sg::GameObject* o : moving) o->localPosition.x += shift;
+        engine.Frame(1.0f / 60.0f);
+    }
+    state.counters["ns_per_body"] = benchmark::Counter(double(state.iterations()) * bodies,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OverlapDouble)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

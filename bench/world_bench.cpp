@@ -1,10 +1,15 @@
 // One frame of the free-roam world (logic and physics): the player's car on the Bullet kit, the
-// traffic on its lanes (32 cars with near-miss zones and bodies), the speed cameras, the drift
-// scorer, and a running delivery with its police group chasing the player and its countdown.
+// traffic on its roads (as many cars as the argument, each with its near-miss zone and body), the
+// speed cameras, the drift scorer, and a running delivery with its police group chasing the player
+// and its countdown. Allocations are counted over the timed frames.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <string>
 
 #include "backends/bullet/bullet_vehicle_kit.h"
 #include "backends/headless/seeded_random.h"
@@ -13,6 +18,19 @@
 #include "platform/engine.h"
 #include "platform/save_store.h"
 #include "scenes/game.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -24,7 +42,7 @@ struct World {
     sg::SeededRandom random{1};
     std::unique_ptr<sg::Engine> engine;
 
-    World()
+    explicit World(int cars)
     {
         sg::Services services;
         services.vehicles = &vehicles;
@@ -36,6 +54,8 @@ struct World {
         engine->clock.fixedDeltaTime = kFrame;
         engine->resources.SetAssetRoot((std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string());
         sg::RegisterGame(*engine);
+        engine->resources.RegisterText("TrafficSetup", "{\"prefab\": \"TrafficCar\", \"count\": " + std::to_string(cars) +
+                                                           ", \"minKmh\": 30, \"maxKmh\": 55}");
         engine->Store().SetInt("CarN", 1);
         engine->LoadSceneNow(2);
         for (int i = 0; i < 120; ++i) engine->Frame(kFrame);
@@ -47,10 +67,12 @@ struct World {
 
 void BM_WorldFrame(benchmark::State& state)
 {
-    World world;
+    World world(int(state.range(0)));
+    const long long before = g_allocations.load();
     for (auto _ : state) world.engine->Frame(kFrame);
     state.counters["traffic"] = double(world.traffic.CarCount());
+    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
 }
-BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldFrame)->Arg(32)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

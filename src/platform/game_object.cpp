@@ -15,15 +15,62 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-Vec3 GameObject::LossyScale() const { return m_parent ? m_parent->LossyScale().Scaled(localScale) : localScale; }
+namespace {
+// One stamp per computation across all objects, so a child can tell that its parent was recomputed.
+unsigned long long g_nextWorldStamp = 1;
+} // namespace
 
-Quat GameObject::Rotation() const { return m_parent ? m_parent->Rotation() * localRotation : localRotation; }
+void GameObject::RefreshWorld() const
+{
+    WorldCache& w = m_world;
+    unsigned long long parentStamp = 0;
+    if (m_parent) {
+        m_parent->RefreshWorld();
+        parentStamp = m_parent->m_world.stamp;
+    }
+    if (w.stamp != 0 && w.parent == m_parent && w.parentStamp == parentStamp && w.localPosition == localPosition &&
+        w.localRotation == localRotation && w.localScale == localScale)
+        return;
+    if (m_parent) {
+        const WorldCache& p = m_parent->m_world;
+        w.scale = p.scale.Scaled(localScale);
+        w.rotation = p.rotation * localRotation;
+        w.position = p.position + p.rotation * p.scale.Scaled(localPosition);
+    } else {
+        w.scale = localScale;
+        w.rotation = localRotation;
+        w.position = localPosition;
+    }
+    w.parent = m_parent;
+    w.parentStamp = parentStamp;
+    w.localPosition = localPosition;
+    w.localRotation = localRotation;
+    w.localScale = localScale;
+    w.stamp = g_nextWorldStamp++;
+}
 
-Vec3 GameObject::Position() const { return m_parent ? m_parent->TransformPoint(localPosition) : localPosition; }
+Vec3 GameObject::LossyScale() const
+{
+    RefreshWorld();
+    return m_world.scale;
+}
+
+Quat GameObject::Rotation() const
+{
+    RefreshWorld();
+    return m_world.rotation;
+}
+
+Vec3 GameObject::Position() const
+{
+    RefreshWorld();
+    return m_world.position;
+}
 
 Vec3 GameObject::TransformPoint(const Vec3& local) const
 {
-    return Position() + Rotation() * LossyScale().Scaled(local);
+    RefreshWorld();
+    return m_world.position + m_world.rotation * m_world.scale.Scaled(local);
 }
 
 Vec3 GameObject::InverseTransformPoint(const Vec3& world) const

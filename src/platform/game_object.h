@@ -32,6 +32,8 @@ public:
     Vec3 localScale = Vec3::One();
 
     // ---- world transform ----
+    // Cached: recomputed only when this object's local transform, or an ancestor's, has changed
+    // since the last read (checked by comparing, so the public local fields stay writable).
     Vec3 Position() const;
     Quat Rotation() const;
     Vec3 LossyScale() const;
@@ -109,6 +111,19 @@ private:
 
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
+    /// Brings the cached world transform up to date.
+    void RefreshWorld() const;
+
+    struct WorldCache {
+        Vec3 localPosition, localScale;
+        Quat localRotation;
+        const GameObject* parent = nullptr;
+        unsigned long long parentStamp = 0;
+        Vec3 position, scale;
+        Quat rotation;
+        unsigned long long stamp = 0; ///< 0: never computed; else unique per computation
+    };
+    mutable WorldCache m_world;
 
     Scene* m_scene;
     GameObject* m_parent = nullptr;

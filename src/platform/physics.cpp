@@ -19,6 +19,7 @@ struct PhysicsWorld::Shape {
     Vec3 axis[3];
     Vec3 half;      // box half extents along the axes
     float radius;   // sphere radius; for boxes the bounding radius
+    Vec3 extent;    // half size of the world-aligned bounding box
 };
 
 namespace {
@@ -45,6 +46,14 @@ WorldShape MakeShape(Collider* c)
         s.half = {std::abs(c->size.x * scale.x) * 0.5f, std::abs(c->size.y * scale.y) * 0.5f,
                   std::abs(c->size.z * scale.z) * 0.5f};
         s.radius = s.half.Length();
+    }
+    if (s.sphere) {
+        s.extent = s.half;
+    } else {
+        auto along = [&s](float Vec3::*c) {
+            return std::abs(s.axis[0].*c) * s.half.x + std::abs(s.axis[1].*c) * s.half.y + std::abs(s.axis[2].*c) * s.half.z;
+        };
+        s.extent = {along(&Vec3::x), along(&Vec3::y), along(&Vec3::z)};
     }
     return s;
 }
@@ -175,11 +184,17 @@ const std::string& Collision::Tag() const { return gameObject->tag; }
 PhysicsWorld::PhysicsWorld() = default;
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Register(Collider* c) { m_colliders.push_back(c); }
+void PhysicsWorld::Register(Collider* c)
+{
+    m_colliders.push_back(c);
+    c->m_registered = true;
+}
 
 void PhysicsWorld::Unregister(Collider* c)
 {
+    c->m_registered = false;
     std::erase(m_colliders, c);
+    // Erasing keeps the key list sorted.
     std::erase_if(m_touching, [c](const auto& p) { return p.first == c || p.second == c; });
     std::erase_if(m_touchingList, [c](const auto& p) { return p.first == c || p.second == c; });
     std::erase_if(m_reported, [c](const Contact& k) { return k.a == c || k.b == c; });
@@ -211,49 +226,103 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     return found;
 }
 
+void PhysicsWorld::FindOverlaps()
+{
+    std::vector<Shape>& shapes = m_shapes;
+    shapes.clear();
+    for (Collider* c : m_colliders) {
+        if (!Live(c)) continue;
+        const Rigidbody* body = c->AttachedRigidbody();
+        if (body && !body->detectCollisions) continue;
+        shapes.push_back(MakeShape(c));
+    }
+    // Sweep and prune along x: only shapes whose x ranges meet are tested further, so the cost
+    // follows the number of shapes and of near pairs rather than their square.
+    const std::size_t n = shapes.size();
+    m_sweep.resize(n);
+    for (std::size_t i = 0; i < n; ++i) m_sweep[i] = std::uint32_t(i);
+    auto lowX = [&shapes](std::uint32_t i) { return shapes[i].center.x - shapes[i].extent.x; };
+    std::sort(m_sweep.begin(), m_sweep.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const float la = lowX(a), lb = lowX(b);
+        return la < lb || (la == lb && a < b);
+    });
+    m_found.clear();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint32_t i = m_sweep[k];
+        const Shape& a = shapes[i];
+        const float highX = a.center.x + a.extent.x;
+        for (std::size_t m = k + 1; m < n; ++m) {
+            const std::uint32_t j = m_sweep[m];
+            const Shape& b = shapes[j];
+            if (b.center.x - b.extent.x > highX) break;
+            if (!a.moving && !b.moving) continue;
+            if (std::abs(a.center.y - b.center.y) > a.extent.y + b.extent.y ||
+                std::abs(a.center.z - b.center.z) > a.extent.z + b.extent.z)
+                continue;
+            if (a.root == b.root) continue; // parts of one body do not touch each other
+            // The moving side first, the earlier registered of two moving ones: the order in which
+            // the pairs are dispatched.
+            std::uint32_t first = i, second = j;
+            if (!a.moving || (b.moving && j < i)) std::swap(first, second);
+            if (Overlap(shapes[first], shapes[second])) m_found.push_back({first, second});
+        }
+    }
+    std::sort(m_found.begin(), m_found.end(), [](const Found& x, const Found& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); });
+    for (const Found& f : m_found) m_nowList.push_back({shapes[f.a].collider, shapes[f.b].collider});
+}
+
 void PhysicsWorld::Dispatch()
 {
     if (m_colliders.empty() && m_reported.empty() && m_touchingList.empty()) return;
-    std::vector<Shape>& shapes = m_shapes;
-    shapes.clear();
-    for (Collider* c : m_colliders)
-        if (Live(c)) shapes.push_back(MakeShape(c));
-
-    m_now.clear();
     m_nowList.clear();
-    auto add = [this](Collider* a, Collider* b) {
-        if (m_now.insert(Key(a, b)).second) m_nowList.push_back({a, b});
-    };
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-        if (!shapes[i].moving) continue;
-        for (std::size_t j = 0; j < shapes.size(); ++j) {
-            if (i == j || (shapes[j].moving && j < i)) continue;
-            if (shapes[i].root == shapes[j].root) continue; // parts of one body do not touch each other
-            if (Overlap(shapes[i], shapes[j])) add(shapes[i].collider, shapes[j].collider);
-        }
-    }
+    if (!m_overlapsFromBackend) FindOverlaps();
     std::vector<Contact>& reported = m_reportedNow;
     reported.clear();
     reported.swap(m_reported);
-    for (const Contact& k : reported) add(k.a, k.b);
+    for (const Contact& k : reported) m_nowList.push_back({k.a, k.b});
 
+    // One entry per pair, the first found kept in its place.
+    m_now.clear();
+    for (const Pair& p : m_nowList) m_now.push_back(Key(p.first, p.second));
+    m_found.clear();
+    for (std::size_t i = 0; i < m_nowList.size(); ++i) m_found.push_back({std::uint32_t(i), 0});
+    std::sort(m_found.begin(), m_found.end(), [this](const Found& x, const Found& y) {
+        return m_now[x.a] < m_now[y.a] || (m_now[x.a] == m_now[y.a] && x.a < y.a);
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_found.size(); ++i)
+        if (i == 0 || m_now[m_found[i].a] != m_now[m_found[i - 1].a]) m_found[kept++] = m_found[i];
+    m_found.resize(kept);
+    std::sort(m_found.begin(), m_found.end(), [](const Found& x, const Found& y) { return x.a < y.a; });
+    std::vector<Pair>& unique = m_enters; // scratch until the enters are listed
+    unique.clear();
+    for (const Found& f : m_found) unique.push_back(m_nowList[f.a]);
+    m_nowList.swap(unique);
+    m_now.clear();
+    for (const Pair& p : m_nowList) m_now.push_back(Key(p.first, p.second));
+    std::sort(m_now.begin(), m_now.end());
+
+    auto touchingBefore = [this](const Pair& p) { return std::binary_search(m_touching.begin(), m_touching.end(), Key(p.first, p.second)); };
+    auto touchingNow = [this](const Pair& p) { return std::binary_search(m_now.begin(), m_now.end(), Key(p.first, p.second)); };
     std::vector<Pair>& enters = m_enters;
     std::vector<Pair>& exits = m_exits;
     enters.clear();
     exits.clear();
     for (const Pair& p : m_nowList)
-        if (!m_touching.count(Key(p.first, p.second))) enters.push_back(p);
+        if (!touchingBefore(p)) enters.push_back(p);
     for (const Pair& p : m_touchingList)
-        if (!m_now.count(Key(p.first, p.second))) exits.push_back(p);
-    m_touching = m_now;
-    m_touchingList = m_nowList;
+        if (!touchingNow(p)) exits.push_back(p);
+    m_touching.swap(m_now);
+    m_touchingList.swap(m_nowList);
 
     auto velocityOf = [](Collider* c) {
         Rigidbody* rb = c->AttachedRigidbody();
         return rb ? rb->velocity : Vec3{};
     };
     // A callback may unregister a collider (and so drop its pairs) before its turn comes.
-    auto stillTouching = [this](Collider* a, Collider* b) { return m_touching.count(Key(a, b)) != 0; };
+    auto stillTouching = [this](Collider* a, Collider* b) {
+        return std::binary_search(m_touching.begin(), m_touching.end(), Key(a, b));
+    };
     for (const auto& [a, b] : enters) {
         if (!stillTouching(a, b)) continue;
         if (a->isTrigger || b->isTrigger) {
@@ -268,11 +337,10 @@ void PhysicsWorld::Dispatch()
             if (stillTouching(a, b)) SendCollision(*b, *a, point, -rel);
         }
     }
-    auto registered = [this](Collider* c) { return std::find(m_colliders.begin(), m_colliders.end(), c) != m_colliders.end(); };
     for (const auto& [a, b] : exits) {
-        if (!(a->isTrigger || b->isTrigger) || !registered(a) || !registered(b)) continue;
+        if (!(a->isTrigger || b->isTrigger) || !a->m_registered || !b->m_registered) continue;
         SendTrigger(*a, *b, false);
-        if (registered(a) && registered(b)) SendTrigger(*b, *a, false);
+        if (a->m_registered && b->m_registered) SendTrigger(*b, *a, false);
     }
 }
 

@@ -4,7 +4,6 @@
 // and dispatches enter/exit after the step. A vehicle backend feeds its own contacts in.
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -14,12 +13,31 @@
 namespace sg {
 
 /// Marks an object (and its child colliders) as moving; only pairs with a moving side are tested.
+/// With a physics backend, a body that is not kinematic is simulated: it is pushed and pushes with
+/// its mass, and game code drives it by forces; a kinematic body follows its object.
 class Rigidbody : public Component {
     SG_COMPONENT(Rigidbody)
 public:
     float mass = 1;
+    /// World velocity, m/s; written back by the physics backend after each step.
     Vec3 velocity;
+    /// World angular velocity, radians/s; written back like `velocity`.
+    Vec3 angularVelocity;
     bool isKinematic = false;
+    /// Off: the body's colliders take no part in contacts and triggers (a far-away car).
+    bool detectCollisions = true;
+    /// A simulated body that stays on its height and upright: it moves in x and z and turns about y.
+    bool planar = false;
+    /// Adds a force (N, world) for the next physics step, at the body's centre.
+    void AddForce(const Vec3& force) { m_force += force; }
+    /// Adds a torque (N m, world) for the next physics step.
+    void AddTorque(const Vec3& torque) { m_torque += torque; }
+    /// What was added since the last step; the backend takes it and clears it.
+    Vec3 TakeForce() { Vec3 f = m_force; m_force = {}; return f; }
+    Vec3 TakeTorque() { Vec3 t = m_torque; m_torque = {}; return t; }
+
+private:
+    Vec3 m_force, m_torque;
 };
 
 class Collider : public Component {
@@ -32,10 +50,15 @@ public:
     float radius = 0.5f;     ///< sphere, local
     bool isTrigger = false;
 
+    /// The body it moves with, or null for a static collider.
     Rigidbody* AttachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
     /// Tag of the collider's own object.
     const std::string& Tag() const;
     void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    bool m_registered = false;
 };
 
 struct Collision {
@@ -64,6 +87,10 @@ public:
                  std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
     /// A contact found by an outside physics backend during this step, dispatched with the rest.
     void ReportContact(Collider& a, Collider& b, const Vec3& point, const Vec3& relativeVelocity);
+    /// A backend that reports every overlap itself (triggers included) turns the world's own
+    /// overlap search off; it stays the headless double for runs without one.
+    void SetOverlapsFromBackend(bool on) { m_overlapsFromBackend = on; }
+    bool OverlapsFromBackend() const { return m_overlapsFromBackend; }
 
     // Engine use.
     void Register(Collider* c);
@@ -78,20 +105,28 @@ private:
         Vec3 point;
         Vec3 relativeVelocity;
     };
+    void FindOverlaps();
+
     std::vector<Collider*> m_colliders;
     std::vector<Contact> m_reported;
     using Pair = std::pair<Collider*, Collider*>;
     static Pair Key(Collider* a, Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
     // Pairs in the order they were found (registration order), so callbacks run in a
-    // reproducible order; the sets answer membership.
+    // reproducible order; the sorted key lists answer membership.
     std::vector<Pair> m_touchingList, m_nowList;
-    std::set<Pair> m_touching, m_now;
+    std::vector<Pair> m_touching, m_now;
+    bool m_overlapsFromBackend = false;
 public:
     struct Shape; // a collider in world space, for one step
 
 private:
     // Reused every step, so a step allocates nothing once warm.
     std::vector<Shape> m_shapes;
+    std::vector<std::uint32_t> m_sweep;
+    struct Found {
+        std::uint32_t a, b; ///< shape indices, or ~0u and the reported contact's index in b
+    };
+    std::vector<Found> m_found;
     std::vector<Pair> m_enters, m_exits;
     std::vector<Contact> m_reportedNow;
 };

@@ -336,6 +336,46 @@ TEST_F(EngineFixture, TriggersReportEnterAndExitWithTheOtherTag)
                                              "marker.exit:Player", "car.hit:Wall"}));
 }
 
+// The overlap search prunes by world-aligned bounds along x: a turned box must still reach what
+// its corner touches, and a collider on a child must follow its parent when only the parent moves.
+TEST_F(EngineFixture, OverlapsFollowTurnedBoxesAndMovedParents)
+{
+    Scene& s = LoadEmpty();
+    GameObject* wall = s.CreateObject("wall");
+    wall->tag = "Wall";
+    wall->localPosition = {2.6f, 0, 0};
+    wall->AddComponent<Collider>()->size = {1, 4, 4};
+    GameObject* turned = s.CreateObject("turned");
+    turned->AddComponent<Rigidbody>();
+    turned->AddComponent<Collider>()->size = {2, 2, 2};
+    turned->AddComponent<Probe>("turned");
+    GameObject* zone = s.CreateObject("zone");
+    zone->localPosition = {0, 0, 30};
+    zone->AddComponent<Collider>()->isTrigger = true;
+    GameObject* carrier = s.CreateObject("carrier");
+    carrier->localPosition = {0, 0, 20};
+    carrier->AddComponent<Rigidbody>();
+    GameObject* part = s.CreateObject("part", carrier);
+    part->tag = "Part";
+    part->localPosition = {0, 0, 1};
+    part->AddComponent<Collider>();
+    zone->AddComponent<Probe>("zone");
+    Frames(1);
+    log.clear();
+    // Square on, the box reaches x = 1, short of the wall at 2.1; turned 45 degrees its corner is at 1.41.
+    wall->localPosition = {1.9f, 0, 0};
+    Frames(1);
+    EXPECT_TRUE(log.empty());
+    turned->localRotation = Quat::Euler(0, 45, 0);
+    Frames(1);
+    EXPECT_EQ(log, std::vector<std::string>{"turned.hit:Wall"});
+    log.clear();
+    carrier->localPosition = {0, 0, 28.6f};
+    Frames(1);
+    EXPECT_EQ(log, std::vector<std::string>{"zone.enter:Part"});
+    EXPECT_NEAR(part->Position().z, 29.6f, 1e-5f);
+}
+
 TEST_F(EngineFixture, RaycastFindsTheNearestColliderOnTheMaskedLayers)
 {
     Scene& s = LoadEmpty();
