@@ -1,7 +1,7 @@
 # The two entry points: `make run` plays the game, `make test` builds and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-asan bench soak clean
 
 deps:
 	@bash scripts/install-deps
@@ -24,6 +24,10 @@ test: build test-asan
 
 bench: build
 	./build/bench/sg_bench
+
+# The save store's crash test at 1,000 kills instead of the suite's 200.
+soak: build
+	@cd build && SG_STORE_KILLS=1000 ./tests/backend_tests --gtest_filter='SqliteStoreCrash.*'
 
 clean:
 	rm -rf build build-asan

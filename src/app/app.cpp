@@ -128,11 +128,10 @@ bool ParseArgs(int argc, char** argv, Options& o)
 }
 
 // Plays a script (headless, or drawn in the window when `desktop` is given) or, with a window and
-// no script, the game itself.
-int Play(const Options& o, const std::string& storePath, DesktopRuntime* desktop)
+// no script, the game itself, on `store`.
+int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
 {
     const bool game = desktop && o.script.empty();
-    std::unique_ptr<SaveStore> store = OpenSaveStore(storePath);
     FribidiShaper shaper;
     RecordingBrowser browser;
     FixedDevice device;
@@ -150,7 +149,7 @@ int Play(const Options& o, const std::string& storePath, DesktopRuntime* desktop
     FakeMinimap minimap;
     FakeCompass compass;
     Services services;
-    services.store = store.get();
+    services.store = store;
     services.shaper = &shaper;
     services.browser = &browser;
     services.device = &device;
@@ -211,6 +210,18 @@ int Play(const Options& o, const std::string& storePath, DesktopRuntime* desktop
         runner.capture = [&](const std::string& path) { return desktop->Capture(engine, path); };
     }
     return runner.RunFile(o.script);
+}
+
+// A run whose progress could not all be saved did not succeed, whatever else went well.
+int Play(const Options& o, const std::string& storePath, DesktopRuntime* desktop)
+{
+    std::unique_ptr<SaveStore> store = OpenSaveStore(storePath);
+    int code = PlayOn(o, store.get(), desktop);
+    if (!store->Commit() && store->HasPendingChanges()) {
+        LogError("store", std::to_string(store->PendingCount()) + " changed entries could not be saved");
+        if (code == 0) code = 3;
+    }
+    return code;
 }
 
 } // namespace

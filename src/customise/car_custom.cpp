@@ -89,7 +89,8 @@ void CarCustom::Dirt()
         SetGlassDirt(0);
         return;
     }
-    Store().SetFloat(m_dirtKey, DirtLvl);
+    // The level changes every frame of a drive: coalesced, so the drive is not a write per frame.
+    Store().SetFloat(m_dirtKey, DirtLvl, StoreWrite::Coalesced);
     for (const DirtBand& band : kDirtBands) {
         if (!(DirtLvl > band.low && DirtLvl < band.high)) continue;
         SetDecal(BodyMat, Entry(DirtBody, band.body));

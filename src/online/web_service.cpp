@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/services.h"
+#include "platform/web_address.h"
 
 namespace sg {
 
@@ -72,13 +73,9 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
 
 std::string HttpsOrigin(std::string_view address)
 {
-    constexpr std::string_view kScheme = "https://";
     while (!address.empty() && address.back() == '/') address.remove_suffix(1);
-    std::string_view host = address.size() > kScheme.size() ? address.substr(kScheme.size()) : std::string_view{};
-    bool plain = !host.empty() && address.substr(0, kScheme.size()) == kScheme;
-    for (char c : host)
-        if (c == '/' || c == '?' || c == '#' || c == '@' || IsSpace(c) || static_cast<unsigned char>(c) < 0x20) plain = false;
-    if (!plain) {
+    const std::optional<WebAddress> parsed = ParseWebAddress(address);
+    if (!parsed || parsed->scheme != "https" || !parsed->rest.empty()) {
         LogError("service", "the service address \"" + std::string(address) + "\" is not an https origin; nothing is requested");
         return {};
     }

@@ -136,7 +136,7 @@ void Engine::Frame(float dt)
 
     ProgressLoads();
     DestroyPending();
-    services.store->Commit();
+    services.store->CommitFrame(clock.unscaledTime);
     input.EndFrame();
     ++clock.frameCount;
     m_inFrame = false;
@@ -270,6 +270,8 @@ void Engine::UnloadActive()
     std::erase_if(m_routines, [](const RoutineEntry& r) { return r.stopped; });
     std::erase_if(m_invokes, [](const InvokeEntry& e) { return e.cancelled; });
     m_active.reset();
+    // What the old scene wrote while it went, coalesced values included, is saved before the next.
+    services.store->Commit();
 }
 
 void Engine::ProgressLoads()

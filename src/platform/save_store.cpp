@@ -1,6 +1,8 @@
 #include "platform/save_store.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "platform/log.h"
@@ -24,6 +26,13 @@ SaveStore::SaveStore(std::unique_ptr<StoreBackend> backend) : m_backend(std::mov
 {
     if (!m_backend) return;
     for (auto& [key, value] : m_backend->Load()) m_table[key].value = std::move(value);
+}
+
+std::unique_ptr<SaveStore> SaveStore::Unsaveable()
+{
+    auto store = std::make_unique<SaveStore>();
+    store->m_unsaveable = true;
+    return store;
 }
 
 SaveStore::~SaveStore() { Commit(); }
@@ -71,8 +80,9 @@ std::string SaveStore::GetString(std::string_view key, std::string_view def) con
 
 bool SaveStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
-void SaveStore::MarkDirty(Table::value_type& slot)
+void SaveStore::MarkDirty(Table::value_type& slot, StoreWrite when)
 {
+    if (when == StoreWrite::Now) m_urgent = true;
     if (slot.second.dirty) return;
     slot.second.dirty = true;
     m_dirty.push_back(&slot);
@@ -101,12 +111,16 @@ void SaveStore::SetInt(std::string_view key, std::int32_t value)
     Put(key, StoreValue(value));
 }
 
-void SaveStore::SetFloat(std::string_view key, float value)
+void SaveStore::SetFloat(std::string_view key, float value, StoreWrite when)
 {
     auto it = m_table.find(key);
     if (it != m_table.end() && !it->second.erased && it->second.value.index() == 1) {
-        std::get<float>(it->second.value) = value;
-        MarkDirty(*it);
+        float& stored = std::get<float>(it->second.value);
+        // An unchanged coalesced value is no change at all (a full tank, a car at its dirt limit).
+        if (when == StoreWrite::Coalesced && std::bit_cast<std::uint32_t>(stored) == std::bit_cast<std::uint32_t>(value))
+            return;
+        stored = value;
+        MarkDirty(*it, when);
         return;
     }
     Put(key, StoreValue(value));
@@ -136,24 +150,51 @@ void SaveStore::DeleteAll()
     m_table.clear();
     m_dirty.clear();
     m_cleared = true;
+    m_urgent = true;
 }
 
-void SaveStore::Commit()
+void SaveStore::CommitFrame(double now)
 {
     if (!HasPendingChanges()) return;
+    constexpr double kCoalesceSeconds = 1.0;
+    const bool due = now - m_lastAttempt >= kCoalesceSeconds || now < m_lastAttempt;
+    if (SavingFails() ? !due : !m_urgent && !due) return;
+    m_lastAttempt = now;
+    Commit();
+}
+
+bool SaveStore::Commit()
+{
+    if (!HasPendingChanges()) return !SavingFails();
+    // Without a file that could be opened nothing is written; the changes stay counted as unsaved.
+    if (m_unsaveable) return false;
     m_batch.clear();
     for (auto* slot : m_dirty) {
         const Entry& e = slot->second;
         m_batch.push_back(StoreChange{slot->first, e.erased ? nullptr : &e.value});
     }
-    if (m_backend) m_backend->Write(m_cleared, m_batch);
+    const bool saved = !m_backend || m_backend->Write(m_cleared, m_batch);
+    m_batch.clear();
+    if (saved != !m_failing) {
+        if (saved) LogInfo("store", "saving works again");
+        else {
+            const std::string reason = m_backend ? m_backend->LastError() : std::string();
+            LogError("store", "cannot save progress" + (reason.empty() ? std::string() : " (" + reason + ")") +
+                                  "; the game goes on and keeps retrying");
+        }
+    }
+    m_failing = !saved;
+    // A failed unit stays pending as a whole, so the next attempt writes it together with whatever
+    // changed since: the file still moves from whole frame to whole frame.
+    if (!saved) return false;
+    m_urgent = false;
     for (auto* slot : m_dirty) slot->second.dirty = false;
     // Erased entries stay in the table until their removal has been handed on.
     for (auto* slot : m_dirty)
         if (slot->second.erased) m_table.erase(slot->first);
     m_dirty.clear();
-    m_batch.clear();
     m_cleared = false;
+    return true;
 }
 
 void SaveStore::ForEachSorted(

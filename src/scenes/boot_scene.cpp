@@ -47,6 +47,7 @@ void BuildBootScene(Scene& scene)
     load->LoadingG = &ui::Text(scene, "LoadingG", load->Loading, {440, 560, 400, 40}, "Loading...", 28)->gameObject();
     load->LoadingBar = ui::Bar(scene, "LoadingBar", load->Loading, {240, 620, 800, 24}, 0, 1);
     load->Loading->SetActive(false);
+    ui::BuildSaveNotice(scene);
 }
 
 } // namespace

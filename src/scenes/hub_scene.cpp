@@ -120,6 +120,7 @@ void BuildHubScene(Scene& scene)
 
     // Last, so the menu lies over everything else.
     BuildSettingsMenu(scene, canvas);
+    ui::BuildSaveNotice(scene);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/save_notice.h"
 #include "platform/scene.h"
 
 namespace sg::ui {
@@ -86,5 +87,14 @@ TexturePtr DiamondPicture(std::string name, int size, Color color)
 }
 
 AudioClipPtr Sound(std::string name, float seconds) { return std::make_shared<AudioClip>(AudioClip{std::move(name), seconds}); }
+
+void BuildSaveNotice(Scene& scene)
+{
+    GameObject* root = scene.CreateObject("SaveNoticeCanvas");
+    auto* notice = root->AddComponent<SaveNotice>();
+    notice->Notice = Panel(scene, "SaveNotice", root, {240, 92, 800, 64}, {0.55f, 0.08f, 0.08f, 0.95f});
+    notice->NoticeTxt = Text(scene, "SaveNoticeTxt", notice->Notice, {16, 4, 768, 56}, "", 20);
+    notice->Notice->SetActive(false);
+}
 
 } // namespace sg::ui

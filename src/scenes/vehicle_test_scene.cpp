@@ -144,6 +144,7 @@ void BuildScene(Scene& scene)
     dashboard->speedText = ui::Text(scene, "SpeedText", hud, {10, 10, 200, 60}, "0", 48);
     dashboard->gearText = ui::Text(scene, "GearText", hud, {10, 70, 90, 50}, "1", 32);
     ui::Text(scene, std::string(DashboardReadings::kClockObjectName), hud, {110, 70, 100, 50}, "", 24);
+    ui::BuildSaveNotice(scene);
 }
 
 } // namespace

@@ -487,6 +487,7 @@ void BuildWorldScene(Scene& scene)
     countdown->gameObject().tag = "TimerTxt";
     BuildMissions(scene, hud, plan, loader, wallet);
     if (auto* levels = scene.FindObjectOfType<Levels>(true)) levels->TimerObj = countdown;
+    ui::BuildSaveNotice(scene);
 }
 
 /// A traffic car: a kinematic body ("NmC") inside a wider near-miss zone ("NearMiss").

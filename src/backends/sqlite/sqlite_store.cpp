@@ -319,11 +319,6 @@ SqliteStoreBackend::SqliteStoreBackend(sqlite3* db, std::vector<std::pair<std::s
 
 SqliteStoreBackend::~SqliteStoreBackend()
 {
-    if (HasUnsavedChanges()) {
-        Write(false, {});
-        if (HasUnsavedChanges())
-            LogError("store", std::to_string(m_unsaved.size()) + " changed entries could not be saved");
-    }
     for (sqlite3_stmt* s : {m_begin, m_commit, m_rollback, m_upsert, m_erase, m_clear}) sqlite3_finalize(s);
     sqlite3_close(m_db);
 }
@@ -347,10 +342,10 @@ bool SqliteStoreBackend::PrepareStatements()
 
 std::vector<std::pair<std::string, StoreValue>> SqliteStoreBackend::Load() { return std::move(m_loaded); }
 
-bool SqliteStoreBackend::WriteTransaction(bool clearFirst, const std::vector<StoreChange>& changes)
+bool SqliteStoreBackend::Write(bool clearFirst, const std::vector<StoreChange>& changes)
 {
-    if (Run(m_begin) != SQLITE_DONE) return false;
-    bool ok = !clearFirst || Run(m_clear) == SQLITE_DONE;
+    bool ok = Run(m_begin) == SQLITE_DONE;
+    if (ok && clearFirst) ok = Run(m_clear) == SQLITE_DONE;
     for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
         if (it->value) {
             Bind(m_upsert, 1, it->key);
@@ -363,52 +358,10 @@ bool SqliteStoreBackend::WriteTransaction(bool clearFirst, const std::vector<Sto
         }
     }
     if (ok && Run(m_commit) == SQLITE_DONE) return true;
+    m_lastError = sqlite3_errmsg(m_db);
     // Some failures (a full disk) already rolled the transaction back.
     if (!sqlite3_get_autocommit(m_db)) Run(m_rollback);
     return false;
-}
-
-void SqliteStoreBackend::KeepUnsaved(bool clearFirst, const std::vector<StoreChange>& changes)
-{
-    if (clearFirst) {
-        m_unsaved.clear();
-        m_unsavedClear = true;
-    }
-    for (const StoreChange& c : changes) {
-        auto it = m_unsaved.find(c.key);
-        if (it == m_unsaved.end()) it = m_unsaved.emplace(std::string(c.key), std::nullopt).first;
-        if (c.value)
-            it->second = *c.value;
-        else
-            it->second.reset();
-    }
-}
-
-void SqliteStoreBackend::Write(bool clearFirst, const std::vector<StoreChange>& changes)
-{
-    bool ok = false;
-    if (!HasUnsavedChanges()) {
-        ok = WriteTransaction(clearFirst, changes);
-        if (!ok) KeepUnsaved(clearFirst, changes);
-    } else {
-        // The failed frames and this one go together, so the file still moves from whole frame to
-        // whole frame.
-        KeepUnsaved(clearFirst, changes);
-        std::vector<StoreChange> merged;
-        merged.reserve(m_unsaved.size());
-        for (const auto& [key, value] : m_unsaved) merged.push_back({key, value ? &*value : nullptr});
-        ok = WriteTransaction(m_unsavedClear, merged);
-        if (ok) {
-            m_unsaved.clear();
-            m_unsavedClear = false;
-        }
-    }
-    if (!ok && !m_failing)
-        LogError("store", std::string("cannot save to the save file (") + sqlite3_errmsg(m_db) +
-                              "); the game goes on and retries every frame");
-    else if (ok && m_failing)
-        LogInfo("store", "saving works again");
-    m_failing = !ok;
 }
 
 std::string DefaultStorePath()
@@ -446,10 +399,10 @@ std::unique_ptr<SaveStore> OpenSaveStore(const std::string& path)
     if (path == ":memory:") return std::make_unique<SaveStore>();
     if (path.empty()) {
         LogError("store", "no save file was given; this run keeps its progress in memory only");
-        return std::make_unique<SaveStore>();
+        return SaveStore::Unsaveable();
     }
     auto backend = SqliteStoreBackend::Open(path);
-    if (!backend) return std::make_unique<SaveStore>();
+    if (!backend) return SaveStore::Unsaveable();
     return std::make_unique<SaveStore>(std::move(backend));
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 // The save store's persistence on disk: one SQLite database in WAL mode, one transaction per frame.
 
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,17 +25,13 @@ public:
 
     /// The entries read and checked at open; hands them over once.
     std::vector<std::pair<std::string, StoreValue>> Load() override;
-    /// One transaction per call. A failed frame is logged once, kept and retried with the next one.
-    void Write(bool clearFirst, const std::vector<StoreChange>& changes) override;
-
-    /// True while changes that failed to save wait for the next Write.
-    bool HasUnsavedChanges() const { return m_unsavedClear || !m_unsaved.empty(); }
+    /// One transaction per call; a failed one is rolled back whole.
+    bool Write(bool clearFirst, const std::vector<StoreChange>& changes) override;
+    std::string LastError() const override { return m_lastError; }
 
 private:
     SqliteStoreBackend(sqlite3* db, std::vector<std::pair<std::string, StoreValue>> rows);
     bool PrepareStatements();
-    bool WriteTransaction(bool clearFirst, const std::vector<StoreChange>& changes);
-    void KeepUnsaved(bool clearFirst, const std::vector<StoreChange>& changes);
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_begin = nullptr;
@@ -47,10 +41,7 @@ private:
     sqlite3_stmt* m_erase = nullptr;
     sqlite3_stmt* m_clear = nullptr;
     std::vector<std::pair<std::string, StoreValue>> m_loaded;
-    // Frames that failed to save, merged key by key (nullopt: erased); written with the next frame.
-    std::map<std::string, std::optional<StoreValue>, std::less<>> m_unsaved;
-    bool m_unsavedClear = false;
-    bool m_failing = false;
+    std::string m_lastError;
 };
 
 /// Renames an unreadable store file, and its -wal, -shm and -journal files, to

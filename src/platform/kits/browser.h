@@ -13,7 +13,7 @@ public:
     /// Opens an http or https address in the system browser, unchanged; any other address is
     /// refused with one log line.
     void OpenUrl(std::string_view url);
-    /// "http://" or "https://" (scheme in any letter case), a host, and no blank or control character.
+    /// An address that passes ParseWebAddress (platform/web_address.h).
     static bool IsWebAddress(std::string_view url);
 
 protected:

@@ -170,7 +170,8 @@ void LoadKitFlags(const SaveStore& store, VehicleController& vehicle)
 
 void SaveFuel(SaveStore& store, const VehicleController& vehicle)
 {
-    store.SetFloat(keys::Key(vehicle.ObjectName(), keys::kFuelTank), vehicle.FuelTank());
+    // Fuel may be saved as it burns; coalesced, so that never becomes a write per frame.
+    store.SetFloat(keys::Key(vehicle.ObjectName(), keys::kFuelTank), vehicle.FuelTank(), StoreWrite::Coalesced);
 }
 
 void LoadFuel(const SaveStore& store, VehicleController& vehicle)

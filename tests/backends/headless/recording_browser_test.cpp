@@ -24,6 +24,21 @@ TEST(Browser, OnlyWebAddressesReachTheSystem)
         {" https://news.test", false},
         {"https://news.test/a b", false},
         {"https://news.test/\n--x", false},
+        {"https://news.test/%D8%A7/خبر", true},
+        {"https://[::1]:8443/", true},
+        {"https://news.test:65535", true},
+        // User information hides the real host from a reader of the address.
+        {"https://example.org@evil.example/", false},
+        {"https://user:pass@news.test/", false},
+        {"https://example.org%40evil.example/", false},
+        {"https://example.org\\@evil.example/", false},
+        {"https://news.test:99999/", false},
+        {"https://news.test:/", false},
+        {"https://news..test/", false},
+        {"https://-news.test/", false},
+        {"https://news_test/", false},
+        {"https://خبر.test/", false},
+        {"https://[::1%25eth0]/", false},
     };
     RecordingBrowser browser;
     std::vector<std::string> expected;

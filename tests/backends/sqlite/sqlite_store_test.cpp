@@ -472,15 +472,24 @@ std::string CrashKey(int i) { return "k" + std::to_string(i); }
     }
 }
 
+// 200 kills by default; `make soak` sets SG_STORE_KILLS=1000.
+int CrashRounds()
+{
+    const char* text = std::getenv("SG_STORE_KILLS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 200;
+}
+
 TEST(SqliteStoreCrash, AKilledWriterLeavesWholeFramesThatNeverGoBack)
 {
     TempDir dir;
+    const int rounds = CrashRounds();
     const std::string path = dir.File();
     std::mt19937 random(1223);
     std::uniform_int_distribution<int> delayUs(0, 6000);
     std::int32_t last = 0;
     int kills = 0;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -512,8 +521,8 @@ TEST(SqliteStoreCrash, AKilledWriterLeavesWholeFramesThatNeverGoBack)
         EXPECT_TRUE(log.lines.empty()) << log.Dump();
         last = frame;
     }
-    EXPECT_EQ(kills, 20);
-    EXPECT_GT(last, 20) << "the writer hardly wrote anything";
+    EXPECT_EQ(kills, rounds);
+    EXPECT_GT(last, rounds) << "the writer hardly wrote anything";
     for (const auto& name : dir.Names()) EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
 }
 
