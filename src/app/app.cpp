@@ -15,6 +15,7 @@
 #include "backends/bullet/bullet_vehicle_kit.h"
 #include "backends/curl/curl_http.h"
 #include "backends/fribidi/fribidi_shaper.h"
+#include "backends/headless/fake_ad_network.h"
 #include "backends/headless/fake_color_picker.h"
 #include "backends/headless/fake_http.h"
 #include "backends/headless/fixed_device.h"
@@ -27,6 +28,7 @@
 #include "backends/traffic/lane_traffic.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "core/keys.h"
 #include "online/web_service.h"
 #include "platform/save_store.h"
 #include "scenes/game.h"
@@ -160,6 +162,16 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     services.traffic = &traffic;
     services.minimap = &minimap;
     services.compass = &compass;
+    // Until a real ad network is wired in, the development network answers every advert at the
+    // next frame as the stored "DevAdverts" choice says (watched, failed, never loaded, skipped).
+    FakeAdNetwork adverts;
+    adverts.SetAutoPlay(true);
+    SaveStore* storeForAds = store.get();
+    adverts.SetAutoOutcome([storeForAds] {
+        const int choice = storeForAds->GetInt(keys::kDevAdverts);
+        return choice >= 0 && choice <= 3 ? FakeAdNetwork::Outcome(choice) : FakeAdNetwork::Outcome::Complete;
+    });
+    services.ads = &adverts;
     // A script picks colours itself; the player's game uses the window's picker.
     FakeColorPicker scriptedPicker;
     services.colorPicker = &scriptedPicker;
@@ -183,6 +195,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     traffic.Attach(engine);
     // The device clock follows the virtual clock, so a scripted run sees time pass.
     engine.AddFrameHook([&device](float dt) { device.Advance(dt); });
+    engine.AddFrameHook([&adverts](float) { adverts.Poll(); });
     // Finished web requests reach their routines at the start of a frame, on this thread. A script's
     // frames take no real time, so a scripted run against a real service first lets the transfers
     // under way end (within their time-out): the script then sees each answer in the next frame.

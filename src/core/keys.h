@@ -37,6 +37,9 @@ inline constexpr std::string_view kUp3 = "Up3";                       ///< int o
 inline constexpr std::string_view kTSetting = "TSetting";             ///< int traffic choice
 inline constexpr std::string_view kTrafficCarsNum = "TrafficCarsNum"; ///< int traffic-count slider (never read)
 inline constexpr std::string_view kDayNight = "DayNight";             ///< int time-of-day and weather preset 0..5
+/// int: what the development ad network does with a rewarded advert: 0 watched, 1 fails to load,
+/// 2 never loads, 3 closed before the reward. Only the development network reads it.
+inline constexpr std::string_view kDevAdverts = "DevAdverts";
 inline constexpr std::string_view kMusic = "Music";                   ///< int 1: all sound muted
 inline constexpr std::string_view kGO = "GO";                         ///< int one-time marker: quality default stored
 inline constexpr std::string_view kCO = "CO";                         ///< int one-time marker: camera and traffic defaults stored

@@ -36,6 +36,7 @@
 #include "scenes/car_roster.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builders.h"
+#include "scenes/world_parts.h"
 
 namespace sg {
 namespace {
@@ -135,6 +136,12 @@ struct CityPlan {
     const json::Value* cameras = nullptr;
     const json::Value* barriers = nullptr;
     const json::Value* missions = nullptr;
+    std::vector<Lot> lots;
+    CityGrid Grid() const { return {blocks, blockSize, roadWidth}; }
+    bool IsLot(int bx, int bz) const
+    {
+        return std::any_of(lots.begin(), lots.end(), [&](const Lot& l) { return l.bx == bx && l.bz == bz; });
+    }
     float HalfSpan() const { return float(blocks) * blockSize / 2; }
 };
 
@@ -166,6 +173,7 @@ CityPlan ReadPlan(const json::Value* root)
     plan.cameras = root->Find("speedCameras");
     plan.barriers = root->Find("barriers");
     plan.missions = root->Find("missions");
+    plan.lots = ReadLots(root, plan.Grid());
     return plan;
 }
 
@@ -231,6 +239,7 @@ void BuildBlocks(Scene& scene, const CityPlan& plan)
     GameObject* city = scene.CreateObject("Buildings");
     for (int bx = 0; bx < plan.blocks; ++bx)
         for (int bz = 0; bz < plan.blocks; ++bz) {
+            if (plan.IsLot(bx, bz)) continue;
             const float x = -half + (float(bx) + 0.5f) * plan.blockSize;
             const float z = -half + (float(bz) + 0.5f) * plan.blockSize;
             const float height = 10.0f + float((bx * 5 + bz * 3) % 7) * 6.0f;
@@ -487,6 +496,7 @@ void BuildWorldScene(Scene& scene)
     countdown->gameObject().tag = "TimerTxt";
     BuildMissions(scene, hud, plan, loader, wallet);
     if (auto* levels = scene.FindObjectOfType<Levels>(true)) levels->TimerObj = countdown;
+    BuildServices(scene, hud, doc ? &*doc : nullptr, plan.lots, wallet);
     ui::BuildSaveNotice(scene);
 }
 
@@ -578,6 +588,7 @@ void RegisterWorldScene(Engine& engine)
 {
     RegisterCarModels(engine);
     RegisterWorldPrefabs(engine);
+    RegisterServicePrefabs(engine);
     engine.Scenes().Register(2, "City", BuildWorldScene);
 }
 

@@ -100,9 +100,11 @@ void CarController::ApplyEmptyTankRule(VehicleKit& kit, VehicleController& vehic
         kit.SetBrakeButtonHeld(vehicle.SpeedKmh() > kEmptyTankHoldSpeed);
         m_tankEmpty = true;
     } else if (m_tankEmpty) {
-        // Refilled: the pedal works again and the rule lets go of the brake it held.
+        // Refilled: the pedal works again, the rule lets go of the brake it held, and the
+        // out-of-fuel panel, which would otherwise cover the road for good, goes.
         vehicle.SetFuelCut(false);
         kit.SetBrakeButtonHeld(false);
+        if (outOfFuelPanel) outOfFuelPanel->SetActive(false);
         m_tankEmpty = false;
     }
 }

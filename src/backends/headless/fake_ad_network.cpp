@@ -66,10 +66,14 @@ void FakeAdNetwork::Poll()
     std::vector<Prepared> toLoad, toFinish;
     toLoad.swap(m_toLoad);
     toFinish.swap(m_toFinish);
-    for (const Prepared& p : toLoad) Load(p.kind, p.placement);
+    const Outcome outcome = m_outcome ? m_outcome() : Outcome::Complete;
+    for (const Prepared& p : toLoad) {
+        if (outcome == Outcome::Fail) Fail(p.placement, "no fill");
+        else if (outcome != Outcome::NeverLoad) Load(p.kind, p.placement);
+    }
     for (const Prepared& p : toFinish) {
         if (p.kind == Kind::Interstitial) FinishInterstitial(p.placement);
-        else FinishRewarded(p.placement, true);
+        else FinishRewarded(p.placement, outcome != Outcome::Skip);
     }
     std::vector<std::shared_ptr<FakeNativeAd>> ads = m_nativeAds;
     for (auto& ad : ads) {

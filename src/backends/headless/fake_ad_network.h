@@ -4,6 +4,7 @@
 // each fires the listeners at once. With auto-play on (the script runner) every prepare loads and
 // every showing ends rewarded, delivered at the next Poll(), as a real network answers later.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,8 +68,13 @@ public:
     void FinishRewarded(const std::string& placement, bool rewarded);
     /// Fires the error event for a placement.
     void Fail(const std::string& placement, const std::string& reason);
-    /// Loads every prepare and finishes every showing (rewarded) at the next Poll().
+    /// What auto-play makes of an advert: watched to the end, closed before the reward, a failed
+    /// load (the error event), or a load that never answers.
+    enum class Outcome { Complete = 0, Fail = 1, NeverLoad = 2, Skip = 3 };
+    /// Loads every prepare and finishes every showing at the next Poll(), as `outcome` says at
+    /// that moment (rewarded unless told otherwise).
     void SetAutoPlay(bool on) { m_autoPlay = on; }
+    void SetAutoOutcome(std::function<Outcome()> outcome) { m_outcome = std::move(outcome); }
     /// Native adverts of a placement load with this content at the next Poll() (auto-play or not).
     void SetNativeContent(const std::string& placement, NativeAdContent content);
     /// Delivers what auto-play and native content have queued.
@@ -106,6 +112,7 @@ private:
     std::vector<std::shared_ptr<FakeNativeAd>> m_nativeAds;
     std::vector<std::pair<std::string, NativeAdContent>> m_nativeContent;
     bool m_autoPlay = false;
+    std::function<Outcome()> m_outcome;
 };
 
 } // namespace sg

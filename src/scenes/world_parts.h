@@ -1,0 +1,55 @@
+#pragma once
+// Builders of the world's activities, each reading its part of assets/world.json: the gas
+// stations, road-side services and pickups; the parking, drift and race modes; day, night and
+// weather. The city builder calls them and hands over the lots (blocks without a building).
+
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/media.h"
+
+namespace sg {
+
+class Engine;
+class GameObject;
+class Scene;
+class Wallet;
+namespace json {
+class Value;
+}
+
+/// A block of the city grid given over to an activity instead of a building.
+struct Lot {
+    std::string kind; ///< "gas", "repair", "carwash", "tuning", "pneumatic", "parking"
+    int bx = 0, bz = 0;
+    Vec3 centre;       ///< world position of the block's centre, on the ground
+    float size = 40;   ///< side of the usable square, metres
+};
+
+/// What the city builder knows of the grid.
+struct CityGrid {
+    int blocks = 8;
+    float blockSize = 60;
+    float roadWidth = 12;
+    float HalfSpan() const { return float(blocks) * blockSize / 2; }
+    /// World position of a block's centre.
+    Vec3 BlockCentre(int bx, int bz) const
+    {
+        return {-HalfSpan() + (float(bx) + 0.5f) * blockSize, 0, -HalfSpan() + (float(bz) + 0.5f) * blockSize};
+    }
+};
+
+/// The lots of world.json ("lots": {"gas": [[bx, bz], ...], ...}); blocks outside the grid are left out.
+std::vector<Lot> ReadLots(const json::Value* root, const CityGrid& grid);
+
+/// The world's map icons are placed through this: a 16 px icon at a world position.
+GameObject* MapIcon(Scene& scene, const std::string& name, float x, float z, const TexturePtr& picture);
+
+/// Gas stations, road-side service points with their panels, the rewarded-advert services and the
+/// pickups.
+void BuildServices(Scene& scene, GameObject* hud, const json::Value* root, const std::vector<Lot>& lots, Wallet* wallet);
+/// The prefabs the services spawn: "Money", "Diamond", "TimerTest".
+void RegisterServicePrefabs(Engine& engine);
+
+} // namespace sg
