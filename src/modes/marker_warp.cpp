@@ -18,6 +18,11 @@ void MarkerWarp::ToEnd()
         if (levels->LvlNum >= 0 && levels->LvlNum < int(levels->LevelsEnd.size())) Before(levels->LevelsEnd[std::size_t(levels->LvlNum)]);
 }
 
+void MarkerWarp::To(std::string name)
+{
+    if (GameObject* o = Find(name)) Before(o);
+}
+
 void MarkerWarp::Before(GameObject* marker)
 {
     VehicleKit* kit = Kits().vehicles;
@@ -33,6 +38,7 @@ void MarkerWarp::Describe(Describer& d)
     SG_FIELD(d, runUp);
     SG_OP(d, ToStart);
     SG_OP(d, ToEnd);
+    SG_OP(d, To);
 }
 
 } // namespace sg

@@ -1,6 +1,8 @@
 #pragma once
 // A shortcut across the city for testers and scripted drives: puts the player's car on the road
-// a short run before the current mission's start or destination marker, facing it.
+// a short run before a mission's start or destination marker, or any named place, facing it.
+
+#include <string>
 
 #include "platform/component.h"
 
@@ -16,6 +18,8 @@ public:
     void ToStart();
     /// Before the current mission's destination marker.
     void ToEnd();
+    /// Before any active object of that name (a station, a service, an activity's marker).
+    void To(std::string name);
     void Describe(Describer& d) override;
 
 private:

@@ -14,6 +14,7 @@
 #include "scenes/config.h"
 #include "scenes/ui_builders.h"
 #include "scenes/world_parts.h"
+#include "world/engine_button.h"
 #include "world/fuel_station.h"
 #include "world/gas_station.h"
 #include "world/get_reward.h"
@@ -178,6 +179,12 @@ void BuildServices(Scene& scene, GameObject* hud, const json::Value* root, const
     auto* services = scene.CreateObject("RewardedScene")->AddComponent<RewardedScene>();
     services->placement = ConfigText(scene.GetEngine().resources, "worldRewardedPlacement");
     services->Controlls = hud;
+
+    auto* engineSwitch = scene.CreateObject("EngineSwitch", hud)->AddComponent<EngineButton>();
+    Button* start = ui::MakeButton(scene, "EngineBtn", hud, {540, 530, 200, 56}, "Start engine", ui::kAccent);
+    start->OnClick(*engineSwitch, "StartEngine");
+    start->gameObject().SetActive(false);
+    engineSwitch->Button = &start->gameObject();
 
     // Shared panels.
     GameObject* loading = ui::Panel(scene, "LoadingPanel", hud, {440, 300, 400, 120});

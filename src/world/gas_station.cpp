@@ -1,5 +1,6 @@
 #include "world/gas_station.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -58,7 +59,8 @@ void GasStation::OnTriggerExit(Collider& other)
 void GasStation::StartGasBtn()
 {
     VehicleController* car = PlayerCar(*this);
-    if (GasSlider && car) GasSlider->maxValue = car->FuelTankCapacity();
+    // Only the litres that fit are for sale: a full slider fills the tank to the brim.
+    if (GasSlider && car) GasSlider->maxValue = std::max(0.0f, car->FuelTankCapacity() - car->FuelTank());
     if (car) car->SetEngineRunning(!car->EngineRunning());
     Show(AskPnl, true);
 }

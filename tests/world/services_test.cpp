@@ -57,7 +57,8 @@ TEST(GasStation, PricesTheLitresChosenAndPumpsUpToTheTargetOnly)
         const char* label;
         float after;
     };
-    for (const Case& c : {Case{10, 12.6f, 50, "12", 22.6f}, Case{40, 50, 200, "50", 50}}) {
+    // Only what fits is sold: with 40 of 50 litres a choice of 50 is 10 litres for 40 money.
+    for (const Case& c : {Case{10, 12.6f, 50, "12", 22.6f}, Case{40, 50, 40, "10", 50}}) {
         SCOPED_TRACE(c.litres);
         World world(1000);
         world.vehicle().SetFuelTankCapacity(50);
@@ -66,7 +67,7 @@ TEST(GasStation, PricesTheLitresChosenAndPumpsUpToTheTargetOnly)
         s.OnTriggerEnter(world.playerCollider());
         EXPECT_TRUE(s.StartGas->ActiveSelf());
         s.StartGasBtn();
-        EXPECT_EQ(s.GasSlider->maxValue, 50);
+        EXPECT_EQ(s.GasSlider->maxValue, 50 - c.tank);
         s.GasSlider->SetValue(c.litres);
         EXPECT_EQ(s.Price, c.price);
         EXPECT_EQ(s.LiterTxt->text, c.label);
