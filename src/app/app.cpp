@@ -166,7 +166,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     // next frame as the stored "DevAdverts" choice says (watched, failed, never loaded, skipped).
     FakeAdNetwork adverts;
     adverts.SetAutoPlay(true);
-    SaveStore* storeForAds = store.get();
+    SaveStore* storeForAds = store;
     adverts.SetAutoOutcome([storeForAds] {
         const int choice = storeForAds->GetInt(keys::kDevAdverts);
         return choice >= 0 && choice <= 3 ? FakeAdNetwork::Outcome(choice) : FakeAdNetwork::Outcome::Complete;
