@@ -221,6 +221,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     if (desktop) {
         runner.afterFrame = [&] { desktop->ShowScriptFrame(engine); };
         runner.capture = [&](const std::string& path) { return desktop->Capture(engine, path); };
+        runner.typeKeys = [&](InputField& field, const std::string& text) { desktop->TypeKeys(field, text); };
     }
     return runner.RunFile(o.script);
 }

@@ -461,6 +461,7 @@ bool ScriptRunner::Execute(const std::vector<Token>& t)
         pickColor(Color{float(c[0]), float(c[1]), float(c[2]), float(c[3])});
         return true;
     }
+    if (cmd == "keys") return Keys(t);
     if (cmd == "capture") {
         if (t.size() != 2) return Error("usage: capture FILE.png");
         if (!capture) {
@@ -628,6 +629,34 @@ bool ScriptRunner::CheckReachable(const std::string& verb, GameObject* obj, Comp
         if (top < 0) return Error(name + " cannot be reached by a tap");
         return Error(name + " is covered by " + Quote(items[std::size_t(top)].widget->gameObject().name));
     }
+    return true;
+}
+
+bool ScriptRunner::Keys(const std::vector<Token>& t)
+{
+    if (t.size() != 3) return Error("usage: keys TYPE.FIELD|@ObjectName \"TEXT\"");
+    const std::string& name = t[1].quoted ? Quote(t[1].text) : t[1].text;
+    GameObject* obj = nullptr;
+    Component* c = nullptr;
+    if (t[1].quoted || (!t[1].text.empty() && t[1].text[0] == '@')) {
+        Widget* w = nullptr;
+        if (!FindOnScreen("type", t[1], w)) return false;
+        c = w;
+        obj = &w->gameObject();
+    } else {
+        Target target;
+        if (!Resolve(t[1].text, target)) return false;
+        obj = target.op ? nullptr : ObjectOf(target.value);
+        if (auto* p = std::get_if<Component*>(&target.value)) c = *p;
+        if (obj && !obj->ActiveInHierarchy()) return Error(name + " is not shown");
+        if (obj && !CheckReachable("type", obj, c, name)) return false;
+    }
+    auto* f = obj ? FindWidget<InputField>(c, obj) : nullptr;
+    if (!f) return Error(name + " is not a text input");
+    if (!f->interactable) return Error(name + " is not interactable");
+    // Without a window there is no keyboard: the text arrives at once, as `type` gives it.
+    if (!typeKeys) f->SetText(t[2].text);
+    else typeKeys(*f, t[2].text);
     return true;
 }
 

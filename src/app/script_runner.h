@@ -16,6 +16,7 @@ class Engine;
 class Widget;
 class GameObject;
 class Component;
+class InputField;
 
 class ScriptRunner {
 public:
@@ -29,6 +30,9 @@ public:
     std::function<bool(const std::string& path)> capture;
     /// The player picks a colour on the colour picker (channels 0..1); absent when there is none.
     std::function<void(const Color& color)> pickColor;
+    /// Taps a text input and types into it through the window's keyboard path, one code point a
+    /// frame over the frames that follow; absent headless.
+    std::function<void(InputField& field, const std::string& text)> typeKeys;
     /// Called after every frame the runner advances (the desktop renders there).
     std::function<void()> afterFrame;
 
@@ -53,6 +57,7 @@ private:
     /// Fails when a tap at the control's centre would land on something in front of it.
     bool CheckReachable(const std::string& verb, GameObject* obj, Component* c, const std::string& name);
     bool Call(const std::vector<Token>& t);
+    bool Keys(const std::vector<Token>& t);
     bool Print(const std::string& typeName);
     void DumpStore();
     bool Error(const std::string& message);

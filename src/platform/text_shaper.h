@@ -4,8 +4,22 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sg {
+
+/// One line of edited text as drawn: its glyphs in visual order and where a caret between two
+/// letters of the reading order shows.
+struct EditLine {
+    std::string visual;      ///< UTF-8 in visual order, invisible marks (ZWNJ, ...) left out
+    bool rightToLeft = false; ///< the line's direction, taken from its first strong letter
+    /// For each caret place 0..n of the reading order (n code points), how many code points of
+    /// `visual` lie left of the caret.
+    std::vector<int> caret;
+};
+
+/// The line as typed, left to right: what a renderer without a bidi engine shows.
+EditLine LeftToRightEditLine(std::string_view line);
 
 class TextShaper {
 public:
@@ -13,6 +27,9 @@ public:
     /// UTF-8 in reading order in; UTF-8 presentation forms in visual (left-to-right) order out.
     /// Text without right-to-left letters comes back unchanged.
     virtual std::string Shape(std::string_view readingOrder) = 0;
+    /// Lays out one line the player is typing. Unlike `Shape`, the direction follows the content,
+    /// so a Latin name reads left to right and a Persian one right to left.
+    virtual EditLine ShapeForEditing(std::string_view line);
 };
 
 } // namespace sg

@@ -50,7 +50,8 @@ public:
     std::string text;
     Color color = Color::White();
     float fontSize = 24;
-    enum class Align { Left, Center, Right } align = Align::Center;
+    /// Start: where the line's reading begins (left for Latin, right for Persian), for paragraphs.
+    enum class Align { Left, Center, Right, Start } align = Align::Center;
     void SetText(std::string_view t) { text = t; }
     void Describe(Describer& d) override;
 };

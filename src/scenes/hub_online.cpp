@@ -86,8 +86,8 @@ void BuildNewsItem(GameObject& root)
     item->_unReadBackground = Plain("NewsUnread", {0.22f, 0.3f, 0.45f, 1});
     item->_background->sprite = item->_unReadBackground;
     item->_icon = ui::Icon(scene, "Icon", &root, {16, 17, 96, 96}, nullptr);
-    item->_title = ui::Text(scene, "Title", &root, {128, 8, 520, 34}, "", 26, Label::Align::Left);
-    item->_content = ui::Text(scene, "Content", &root, {128, 44, 520, 76}, "", 20, Label::Align::Left);
+    item->_title = ui::Text(scene, "Title", &root, {128, 8, 520, 34}, "", 26, Label::Align::Start);
+    item->_content = ui::Text(scene, "Content", &root, {128, 44, 520, 76}, "", 20, Label::Align::Start);
     item->_date = ui::Text(scene, "Date", &root, {656, 8, 132, 30}, "", 18, Label::Align::Right);
     Button* open = ui::MakeButton(scene, "OpenBtn", &root, {656, 70, 132, 48}, "", ui::kAccent);
     open->OnClick(*item, "openLink");
@@ -100,7 +100,7 @@ void BuildUpdatePanel(Scene& scene, GameObject* canvas, SystemMessage& message)
     GameObject* box = Overlay(scene, "UpdatePanel", canvas, {340, 200, 600, 320}, overlay);
     ui::Text(scene, "Title", box, {30, 30, 540, 50}, "A new version is out", 34);
     ui::Text(scene, "Message", box, {30, 100, 540, 100},
-             "Update Street Garage from your app store to get the newest cars and fixes.", 22, Label::Align::Left);
+             "Update Street Garage from your app store to get the newest cars and fixes.", 22, Label::Align::Start);
     CloseButton(scene, "UpdateLaterBtn", box, {200, 220, 200, 64}, overlay, "Later");
     message._updatePnl = overlay;
 }
@@ -120,7 +120,7 @@ void BuildGiftCodePanel(Scene& scene, GameObject* canvas, GameObject* menu, GetD
 
     gift.DetailsPnl = ui::Panel(scene, "GiftCodeDetails", box, {0, 0, 600, 380}, ui::kPanel);
     gift.headerTxt = ui::Text(scene, "Header", gift.DetailsPnl, {30, 50, 540, 60}, "", 30);
-    gift.dialogTxt = ui::Text(scene, "Dialog", gift.DetailsPnl, {30, 130, 540, 100}, "", 24);
+    gift.dialogTxt = ui::Text(scene, "Dialog", gift.DetailsPnl, {30, 130, 540, 100}, "", 24, Label::Align::Start);
     GameObject* details = gift.DetailsPnl;
     ui::MakeButton(scene, "OkBtn", details, {200, 270, 200, 70}, "OK")->OnClick([details] { details->SetActive(false); });
     gift.DetailsPnl->SetActive(false);

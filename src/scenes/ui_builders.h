@@ -16,7 +16,7 @@ namespace sg::ui {
 
 /// The look shared by the game's screens.
 inline constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};   ///< dims the scene behind an overlay
-inline constexpr Color kPanel{0.12f, 0.14f, 0.2f, 0.95f};   ///< a panel's own background
+inline constexpr Color kPanel{0.12f, 0.14f, 0.2f, 1.0f};    ///< a panel's own background: opaque, so stacked panels read cleanly
 inline constexpr Color kHeader{0.08f, 0.09f, 0.13f, 0.9f};  ///< top bars
 inline constexpr Color kText{0.95f, 0.95f, 0.95f, 1.0f};
 inline constexpr Color kAccent{0.95f, 0.6f, 0.1f, 1.0f};    ///< the main button of a panel

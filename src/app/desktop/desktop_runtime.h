@@ -16,6 +16,7 @@ class Browser;
 class ColorPicker;
 class Device;
 class Engine;
+class InputField;
 
 struct DesktopOptions {
     int width = 1280;
@@ -64,6 +65,8 @@ public:
     /// Handles the window and draws the engine as it is: the step after each scripted frame.
     /// False once the window has been closed (the script then plays on unseen).
     virtual bool ShowScriptFrame(Engine& engine) = 0;
+    /// A script types into a text input through the keyboard's path (see ImguiUi::TypeKeys).
+    virtual void TypeKeys(InputField& field, const std::string& text) = 0;
     /// Writes the last drawn frame as a PNG file.
     virtual bool Capture(Engine& engine, const std::string& path) = 0;
     /// Plays `frames` frames of `dt` seconds as fast as the machine allows, drawing each.

@@ -95,41 +95,59 @@ bool IsInvisibleControl(FriBidiChar ch)
            ch == FRIBIDI_CHAR_RLM || ch == kArabicLetterMark;
 }
 
+// One line in visual order with its letters joined. `map[v]` is the reading-order index of the
+// visual letter v, `levels` the embedding level of each reading-order letter (odd: right to
+// left). False when FriBidi refuses the line.
+struct Reordered {
+    std::vector<FriBidiChar> text;
+    std::vector<FriBidiStrIndex> map;
+    std::vector<FriBidiLevel> levels;
+    FriBidiParType direction;
+};
+
+bool Reorder(Reordered& r, FriBidiParType baseDirection)
+{
+    const auto length = static_cast<FriBidiStrIndex>(r.text.size());
+    std::vector<FriBidiCharType> types(r.text.size());
+    fribidi_get_bidi_types(r.text.data(), length, types.data());
+    std::vector<FriBidiBracketType> brackets(r.text.size());
+    fribidi_get_bracket_types(r.text.data(), length, types.data(), brackets.data());
+    r.levels.assign(r.text.size(), 0);
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &baseDirection, r.levels.data()) == 0)
+        return false;
+    r.direction = baseDirection;
+
+    // Joining and shaping work on the reading order; reordering comes last.
+    std::vector<FriBidiArabicProp> joining(r.text.size());
+    fribidi_get_joining_types(r.text.data(), length, joining.data());
+    fribidi_join_arabic(types.data(), length, r.levels.data(), joining.data());
+    fribidi_shape(kFlags, r.levels.data(), length, joining.data(), r.text.data());
+    r.map.resize(r.text.size());
+    for (FriBidiStrIndex i = 0; i < length; ++i) r.map[std::size_t(i)] = i;
+    // Reordering rewrites the levels it is given; the reading-order ones are kept for the caret.
+    std::vector<FriBidiLevel> visualLevels = r.levels;
+    return fribidi_reorder_line(kFlags, types.data(), length, 0, baseDirection, visualLevels.data(), r.text.data(),
+                                r.map.data()) != 0;
+}
+
+bool HasRightToLeft(const std::vector<FriBidiChar>& text)
+{
+    for (FriBidiChar ch : text)
+        if (FRIBIDI_IS_RTL(fribidi_get_bidi_type(ch))) return true;
+    return false;
+}
+
 // One line (one paragraph, no line break inside) from reading order to visual order, appended
 // to out. False, with out untouched, when the line holds no right-to-left text.
 bool AppendShapedLine(std::string& out, std::string_view line)
 {
     if (line.size() > static_cast<std::size_t>(std::numeric_limits<FriBidiStrIndex>::max())) return false;
-    std::vector<FriBidiChar> text = DecodeUtf8(line);
-    const auto length = static_cast<FriBidiStrIndex>(text.size());
-    std::vector<FriBidiCharType> types(text.size());
-    fribidi_get_bidi_types(text.data(), length, types.data());
-    bool rightToLeft = false;
-    for (FriBidiCharType type : types) rightToLeft = rightToLeft || FRIBIDI_IS_RTL(type);
-    if (!rightToLeft) return false;
-
+    Reordered r{DecodeUtf8(line), {}, {}, FRIBIDI_PAR_RTL};
+    if (!HasRightToLeft(r.text)) return false;
     // Captions and messages are Persian sentences, so the line reads from the right even when
     // it opens with a Latin word or a number.
-    FriBidiParType baseDirection = FRIBIDI_PAR_RTL;
-    std::vector<FriBidiBracketType> brackets(text.size());
-    fribidi_get_bracket_types(text.data(), length, types.data(), brackets.data());
-    std::vector<FriBidiLevel> levels(text.size());
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &baseDirection,
-                                            levels.data()) == 0) {
-        return false;
-    }
-
-    // Joining and shaping work on the reading order; reordering comes last.
-    std::vector<FriBidiArabicProp> joining(text.size());
-    fribidi_get_joining_types(text.data(), length, joining.data());
-    fribidi_join_arabic(types.data(), length, levels.data(), joining.data());
-    fribidi_shape(kFlags, levels.data(), length, joining.data(), text.data());
-    if (fribidi_reorder_line(kFlags, types.data(), length, 0, baseDirection, levels.data(),
-                             text.data(), nullptr) == 0) {
-        return false;
-    }
-
-    for (FriBidiChar ch : text) {
+    if (!Reorder(r, FRIBIDI_PAR_RTL)) return false;
+    for (FriBidiChar ch : r.text) {
         if (!IsInvisibleControl(ch)) AppendUtf8(out, ch);
     }
     return true;
@@ -154,6 +172,38 @@ std::string FribidiShaper::Shape(std::string_view readingOrder)
         if (end == std::string_view::npos) break;
         out += '\n';
         start = end + 1;
+    }
+    return out;
+}
+
+EditLine FribidiShaper::ShapeForEditing(std::string_view line)
+{
+    if (line.size() > static_cast<std::size_t>(std::numeric_limits<FriBidiStrIndex>::max()) ||
+        line.find('\n') != std::string_view::npos)
+        return LeftToRightEditLine(line);
+    Reordered r{DecodeUtf8(line), {}, {}, FRIBIDI_PAR_ON};
+    // A line still without a strong letter (empty, digits) is left to right until one comes.
+    if (!HasRightToLeft(r.text) || !Reorder(r, FRIBIDI_PAR_ON)) return LeftToRightEditLine(line);
+
+    EditLine out;
+    out.rightToLeft = FRIBIDI_IS_RTL(r.direction);
+    const std::size_t n = r.text.size();
+    // keptLeft[v]: visible letters left of visual place v; where[i]: visual place of letter i.
+    std::vector<int> keptLeft(n + 1, 0);
+    std::vector<std::size_t> where(n, 0);
+    for (std::size_t v = 0; v < n; ++v) {
+        const bool kept = !IsInvisibleControl(r.text[v]);
+        if (kept) AppendUtf8(out.visual, r.text[v]);
+        keptLeft[v + 1] = keptLeft[v] + (kept ? 1 : 0);
+        where[std::size_t(r.map[v])] = v;
+    }
+    out.caret.resize(n + 1);
+    // The caret follows the letter before it: on its left side in a right-to-left run, on its
+    // right side otherwise; before the first letter it stands where the line begins.
+    out.caret[0] = out.rightToLeft ? keptLeft[n] : 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const std::size_t v = where[i - 1];
+        out.caret[i] = (r.levels[i - 1] & 1) ? keptLeft[v] : keptLeft[v + 1];
     }
     return out;
 }

@@ -10,6 +10,7 @@ class FribidiShaper : public TextShaper {
 public:
     /// Shapes each '\n'-separated line on its own; lines without right-to-left text come back as given.
     std::string Shape(std::string_view readingOrder) override;
+    EditLine ShapeForEditing(std::string_view line) override;
 };
 
 } // namespace sg

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <span>
 #include <unordered_map>
 
@@ -20,6 +22,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/text_shaper.h"
 #include "platform/widgets.h"
 
 namespace sg {
@@ -30,10 +33,14 @@ constexpr float kCanvasHeight = 720;
 constexpr float kLargeFontPx = 40;  // canvas text is drawn from this raster, scaled
 constexpr float kSmallFontPx = 17;  // the inspector
 
-// Latin, the Arabic block and both presentation-form blocks (shaped Persian), punctuation,
-// arrows and check marks.
-const ImWchar kGlyphRanges[] = {0x0020, 0x024F, 0x0600, 0x06FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF,
-                                0x2713, 0x2717, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
+// Latin, punctuation, currency, arrows and check marks come from the Latin font; the Arabic block
+// and both presentation-form blocks (shaped Persian) from the Persian one, merged into the same
+// ImGui font so both scripts mix in one line.
+const ImWchar kLatinRanges[] = {0x0020, 0x024F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF, 0x2713, 0x2717, 0};
+const ImWchar kPersianRanges[] = {0x0600, 0x06FF, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
+// Without a Persian font the Latin one (DejaVu Sans has Arabic) draws everything.
+const ImWchar kAllRanges[] = {0x0020, 0x024F, 0x0600, 0x06FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF,
+                              0x2713, 0x2717, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
 
 ImU32 ToU32(const Color& c, float alphaScale = 1)
 {
@@ -48,9 +55,16 @@ Color Shade(const Color& c, float k)
 
 float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
-std::string FindFont(const UiOptions& o)
+std::string FirstFile(const std::vector<std::string>& candidates)
 {
-    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& c : candidates)
+        if (std::filesystem::is_regular_file(c, ec)) return c;
+    return {};
+}
+
+std::string FindLatinFont(const UiOptions& o)
+{
     std::vector<std::string> candidates;
     if (!o.fontPath.empty()) candidates.push_back(o.fontPath);
     if (!o.assetDir.empty()) candidates.push_back(o.assetDir + "/fonts/DejaVuSans.ttf");
@@ -58,11 +72,43 @@ std::string FindFont(const UiOptions& o)
                           "/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/local/share/fonts/DejaVuSans.ttf",
                           "/system/fonts/DejaVuSans.ttf"})
         candidates.emplace_back(p);
-    std::error_code ec;
-    for (const auto& c : candidates)
-        if (fs::is_regular_file(c, ec)) return c;
-    if (!o.fontPath.empty()) LogWarning("ui", "font not found: " + o.fontPath);
-    return {};
+    std::string found = FirstFile(candidates);
+    if (found.empty() && !o.fontPath.empty()) LogWarning("ui", "font not found: " + o.fontPath);
+    return found;
+}
+
+std::string FindPersianFont(const UiOptions& o)
+{
+    std::vector<std::string> candidates;
+    if (!o.assetDir.empty()) candidates.push_back(o.assetDir + "/fonts/NotoSansArabic-Regular.ttf");
+    for (const char* p : {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+                          "/usr/share/fonts/noto/NotoSansArabic-Regular.ttf", "/system/fonts/NotoSansArabic-Regular.ttf"})
+        candidates.emplace_back(p);
+    return FirstFile(candidates);
+}
+
+// A font's line height (ascender - descender of its 'hhea' table) in units of its em, or 0 when
+// the file cannot be read. ImGui sizes a font by its line height; fonts made for Arabic have a
+// much taller one, so merged at the same size their letters would come out half as big.
+float LineHeightPerEm(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](std::size_t at) { return at + 2 <= d.size() ? unsigned(d[at] << 8 | d[at + 1]) : 0u; };
+    auto u32 = [&](std::size_t at) { return std::size_t(u16(at)) << 16 | u16(at + 2); };
+    std::size_t head = 0, hhea = 0;
+    const unsigned tables = u16(4);
+    for (unsigned i = 0; i < tables; ++i) {
+        const std::size_t entry = 12 + 16 * std::size_t(i);
+        if (entry + 16 > d.size()) return 0;
+        const std::string_view tag(reinterpret_cast<const char*>(&d[entry]), 4);
+        if (tag == "head") head = u32(entry + 8);
+        if (tag == "hhea") hhea = u32(entry + 8);
+    }
+    const unsigned em = head ? u16(head + 18) : 0;
+    if (!em || !hhea) return 0;
+    const int ascender = std::int16_t(u16(hhea + 4)), descender = std::int16_t(u16(hhea + 6));
+    return float(ascender - descender) / float(em);
 }
 
 class Ui final : public ImguiUi {
@@ -75,6 +121,7 @@ public:
     void Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiTouch>& touches, bool interactive,
                HudInput& hud) override;
     void Render() override;
+    void TypeKeys(InputField& field, std::string_view text) override;
 
 private:
     struct Action {
@@ -89,9 +136,20 @@ private:
         float px = 0, width = 0;
         std::vector<std::string> lines;
         std::vector<float> widths;
+        std::vector<bool> persian; ///< the line holds Persian letters
         std::int64_t frame = 0;
     };
-    enum class Align { Left, Center, Right };
+    struct EditCache {
+        std::string text;
+        float px = 0;
+        EditLine line;
+        std::vector<float> x; ///< left edge of each visual code point, and the line's end
+        float width = 0;
+        float origin = 0;     ///< screen x of the line's left end as last drawn
+        float scroll = 0;
+        std::int64_t frame = 0;
+    };
+    enum class Align { Left, Center, Right, Start };
 
     ImVec2 ToScreen(float x, float y) const { return {m_offset.x + x * m_scale, m_offset.y + y * m_scale}; }
     ImVec2 Min(const UiRect& r) const { return ToScreen(r.x, r.y); }
@@ -101,6 +159,7 @@ private:
         return m_large->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
     }
     const TextCache& Layout(const void* key, const std::string& text, float px, float width);
+    const EditCache& EditLayout(const InputField* key, const std::string& text, float px);
     void DrawText(ImDrawList* dl, const void* key, const std::string& text, ImVec2 mn, ImVec2 mx, float px, ImU32 col,
                   Align align);
 
@@ -128,6 +187,10 @@ private:
     std::vector<Action> m_running;
     std::unordered_map<const void*, TextCache> m_text;
     std::unordered_map<const InputField*, std::string> m_editBuffers;
+    std::unordered_map<const InputField*, EditCache> m_edits;
+    Ref<Component> m_scriptField;
+    std::u32string m_scriptKeys;
+    bool m_scriptFocus = false;
     const InputField* m_activeInput = nullptr;
     const InputField* m_activeNow = nullptr;
     Ref<GameObject> m_selected;
@@ -153,15 +216,31 @@ bool Ui::Init(void* window, void* context, const UiOptions& options, std::string
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
 
-    const std::string font = FindFont(options);
-    if (!font.empty()) {
-        ImFontConfig large;
-        large.OversampleH = 1;
-        large.PixelSnapH = false;
-        m_large = io.Fonts->AddFontFromFileTTF(font.c_str(), kLargeFontPx, &large, kGlyphRanges);
-        ImFontConfig small;
-        small.OversampleH = 2;
-        m_small = io.Fonts->AddFontFromFileTTF(font.c_str(), kSmallFontPx, &small, kGlyphRanges);
+    const std::string latin = FindLatinFont(options);
+    const std::string persian = FindPersianFont(options);
+    const float latinHeight = latin.empty() ? 0 : LineHeightPerEm(latin);
+    const float persianHeight = persian.empty() ? 0 : LineHeightPerEm(persian);
+    const bool merge = latinHeight > 0 && persianHeight > 0;
+    if (!latin.empty() && !merge)
+        LogWarning("ui", "Noto Sans Arabic not found (fonts-noto-core): Persian is drawn with " + latin);
+    auto load = [&](float px, int oversample) -> ImFont* {
+        ImFontConfig cfg;
+        cfg.OversampleH = oversample;
+        cfg.PixelSnapH = false;
+        ImFont* font = io.Fonts->AddFontFromFileTTF(latin.c_str(), px, &cfg, merge ? kLatinRanges : kAllRanges);
+        if (font && merge) {
+            ImFontConfig more;
+            more.MergeMode = true;
+            more.OversampleH = oversample;
+            more.PixelSnapH = false;
+            // The same em as the Latin letters.
+            io.Fonts->AddFontFromFileTTF(persian.c_str(), px * persianHeight / latinHeight, &more, kPersianRanges);
+        }
+        return font;
+    };
+    if (!latin.empty()) {
+        m_large = load(kLargeFontPx, 1);
+        m_small = load(kSmallFontPx, 2);
     }
     if (!m_large || !m_small) {
         LogWarning("ui", "DejaVu Sans not found (fonts-dejavu-core): Persian letters will not show");
@@ -177,8 +256,8 @@ bool Ui::Init(void* window, void* context, const UiOptions& options, std::string
     style.GrabRounding = 6;
     style.WindowRounding = 6;
     style.ScrollbarSize = 18;
-    style.Colors[ImGuiCol_FrameBg] = ImVec4(0.12f, 0.14f, 0.18f, 0.92f);
-    style.Colors[ImGuiCol_PopupBg] = ImVec4(0.1f, 0.11f, 0.14f, 0.97f);
+    style.Colors[ImGuiCol_FrameBg] = ImVec4(0.06f, 0.07f, 0.1f, 1);
+    style.Colors[ImGuiCol_PopupBg] = ImVec4(0.1f, 0.11f, 0.14f, 1);
 
     if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window), context)) {
         error = "the user interface could not attach to the window";
@@ -205,7 +284,11 @@ const Ui::TextCache& Ui::Layout(const void* key, const std::string& text, float 
     c.width = width;
     c.lines = LayoutLines(text, width, [this, px](std::string_view s) { return Measure(s, px); }, shaper);
     c.widths.clear();
-    for (const auto& line : c.lines) c.widths.push_back(Measure(line, px));
+    c.persian.clear();
+    for (const auto& line : c.lines) {
+        c.widths.push_back(Measure(line, px));
+        c.persian.push_back(ClassifyText(line) != TextOrder::LeftToRight);
+    }
     return c;
 }
 
@@ -221,8 +304,10 @@ void Ui::DrawText(ImDrawList* dl, const void* key, const std::string& text, ImVe
     for (std::size_t i = 0; i < c.lines.size(); ++i, y += lineHeight) {
         const float w = c.widths[i];
         float x = mn.x;
-        if (align == Align::Center) x = boxed ? mn.x + ((mx.x - mn.x) - w) / 2 : mn.x - w / 2;
-        else if (align == Align::Right) x = boxed ? mx.x - w : mn.x - w;
+        // A paragraph begins where its reading starts: Persian at the right edge.
+        const Align lineAlign = align != Align::Start ? align : boxed && c.persian[i] ? Align::Right : Align::Left;
+        if (lineAlign == Align::Center) x = boxed ? mn.x + ((mx.x - mn.x) - w) / 2 : mn.x - w / 2;
+        else if (lineAlign == Align::Right) x = boxed ? mx.x - w : mn.x - w;
         dl->AddText(m_large, px, ImVec2(std::floor(x), std::floor(y + (lineHeight - px) / 2)), col, c.lines[i].c_str());
     }
 }
@@ -283,6 +368,24 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiT
     if (m_frame % 600 == 0)
         for (auto it = m_text.begin(); it != m_text.end();)
             it = m_frame - it->second.frame > 600 ? m_text.erase(it) : std::next(it);
+    if (m_frame % 600 == 0)
+        for (auto it = m_edits.begin(); it != m_edits.end();)
+            it = m_frame - it->second.frame > 600 ? m_edits.erase(it) : std::next(it);
+}
+
+void Ui::TypeKeys(InputField& field, std::string_view text)
+{
+    m_scriptField = &field;
+    m_scriptFocus = true;
+    m_scriptKeys.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + std::size_t(k) < text.size(); ++k) cp = cp << 6 | (text[i + std::size_t(k)] & 0x3F);
+        m_scriptKeys.push_back(cp);
+        i += std::size_t(length);
+    }
 }
 
 void Ui::Render()
@@ -300,7 +403,10 @@ void Ui::DrawItem(const CanvasItem& item, bool submit)
     case WidgetKind::Image: DrawImage(dl, static_cast<const Image&>(*item.widget), mn, mx); break;
     case WidgetKind::Label: {
         const auto& l = static_cast<const Label&>(*item.widget);
-        Align a = l.align == Label::Align::Left ? Align::Left : l.align == Label::Align::Right ? Align::Right : Align::Center;
+        const Align a = l.align == Label::Align::Left    ? Align::Left
+                        : l.align == Label::Align::Right ? Align::Right
+                        : l.align == Label::Align::Start ? Align::Start
+                                                         : Align::Center;
         DrawText(dl, &l, l.text, mn, mx, l.fontSize * m_scale, ToU32(l.color), a);
         break;
     }
@@ -452,46 +558,183 @@ void Ui::DrawDropdown(ImDrawList* dl, Dropdown& dropdown, ImVec2 mn, ImVec2 mx, 
     ImGui::SetWindowFontScale(1);
 }
 
+namespace {
+
+// What the edit callback reports of ImGui's editing state, in bytes of the buffer, and a caret
+// place to put it at (a click placed against the shaped line).
+struct EditState {
+    int cursor = 0, selectionStart = 0, selectionEnd = 0;
+    int setCursor = -1;
+};
+
+int EditCallback(ImGuiInputTextCallbackData* data)
+{
+    auto* state = static_cast<EditState*>(data->UserData);
+    if (state->setCursor >= 0 && state->setCursor <= data->BufTextLen) {
+        data->CursorPos = data->SelectionStart = data->SelectionEnd = state->setCursor;
+        state->setCursor = -1;
+    }
+    state->cursor = data->CursorPos;
+    state->selectionStart = data->SelectionStart;
+    state->selectionEnd = data->SelectionEnd;
+    return 0;
+}
+
+// Code points in the first `bytes` bytes of s.
+int CodePointsBefore(std::string_view s, int bytes)
+{
+    int n = 0;
+    for (int i = 0; i < bytes && i < int(s.size()); ++i)
+        if ((static_cast<unsigned char>(s[std::size_t(i)]) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// The byte offset of code point `index` in s.
+int ByteOfCodePoint(std::string_view s, int index)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n++ == index) return int(i);
+    return int(s.size());
+}
+
+} // namespace
+
+const Ui::EditCache& Ui::EditLayout(const InputField* key, const std::string& text, float px)
+{
+    EditCache& c = m_edits[key];
+    c.frame = m_frame;
+    if (c.text == text && c.px == px && !c.x.empty()) return c;
+    c.text = text;
+    c.px = px;
+    c.line = shaper ? shaper->ShapeForEditing(text) : LeftToRightEditLine(text);
+    c.x.assign(1, 0.0f);
+    const std::string& v = c.line.visual;
+    for (std::size_t i = 1; i <= v.size(); ++i)
+        if (i == v.size() || (static_cast<unsigned char>(v[i]) & 0xC0) != 0x80) c.x.push_back(Measure(std::string_view(v).substr(0, i), px));
+    c.width = c.x.back();
+    return c;
+}
+
 void Ui::DrawInput(ImDrawList* dl, InputField& field, ImVec2 mn, ImVec2 mx, bool submit)
 {
     const ImVec2 size(mx.x - mn.x, mx.y - mn.y);
     if (size.x < 1 || size.y < 1) return;
     const float px = std::clamp(size.y / m_scale * 0.5f, 12.0f, 30.0f) * m_scale;
-    if (!submit || !field.interactable) {
+    const float pad = 8 * m_scale;
+    const bool scripted = m_scriptField.get() == &field;
+    std::string text = field.text();
+    bool active = false;
+    EditState state;
+    if ((submit || scripted) && field.interactable) {
+        std::string& buffer = m_editBuffers[&field];
+        // While the player edits, the buffer is the truth; otherwise the field's text (which the game
+        // may change) is.
+        const bool wasActive = m_activeInput == &field;
+        if (!wasActive) buffer = field.text();
+        // A tap puts the caret at the nearest place of the line as drawn, not as ImGui would
+        // lay out the unshaped letters.
+        ImGuiIO& io = ImGui::GetIO();
+        auto known = m_edits.find(&field);
+        if (submit && ImGui::IsMouseClicked(0) && known != m_edits.end() && known->second.text == buffer &&
+            io.MousePos.x >= mn.x && io.MousePos.x < mx.x && io.MousePos.y >= mn.y && io.MousePos.y < mx.y) {
+            const EditCache& c = known->second;
+            int best = 0;
+            float bestDistance = FLT_MAX;
+            for (std::size_t k = 0; k < c.line.caret.size(); ++k) {
+                const float d = std::abs(c.origin + c.x[std::size_t(c.line.caret[k])] - io.MousePos.x);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = int(k);
+                }
+            }
+            state.setCursor = ByteOfCodePoint(buffer, best);
+        }
+        if (scripted && m_scriptFocus) {
+            ImGui::SetKeyboardFocusHere();
+            m_scriptFocus = false;
+        } else if (scripted && wasActive && !m_scriptKeys.empty()) {
+            io.AddInputCharacter(unsigned(m_scriptKeys.front()));
+            m_scriptKeys.erase(m_scriptKeys.begin());
+        }
+        // ImGui edits the reading order and draws nothing: the shaped line is drawn below. In a
+        // right-to-left line the arrow keys move the caret the way it looks.
+        const bool mirrored = wasActive && EditLayout(&field, buffer, px).line.rightToLeft;
+        if (mirrored) std::swap(io.KeyMap[ImGuiKey_LeftArrow], io.KeyMap[ImGuiKey_RightArrow]);
+        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
+        ImGui::PushStyleColor(ImGuiCol_TextDisabled, IM_COL32(0, 0, 0, 0));
+        ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, IM_COL32(0, 0, 0, 0));
+        ImGui::SetWindowFontScale(px / kLargeFontPx);
+        ImGui::SetCursorScreenPos(mn);
+        ImGui::SetNextItemWidth(size.x);
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(pad, std::max(0.0f, (size.y - px) / 2)));
+        if (ImGui::InputTextWithHint("##i", "", &buffer, ImGuiInputTextFlags_CallbackAlways, EditCallback, &state)) {
+            if (field.characterLimit > 0) buffer.resize(std::size_t(ByteOfCodePoint(buffer, field.characterLimit)));
+            m_actions.push_back({Action::Type, &field, 0, 0, buffer});
+        }
+        active = ImGui::IsItemActive();
+        if (active) m_activeNow = &field;
+        if (ImGui::IsItemDeactivated()) m_actions.push_back({Action::EndEdit, &field});
+        ImGui::PopStyleVar();
+        ImGui::SetWindowFontScale(1);
+        ImGui::PopStyleColor(3);
+        if (mirrored) std::swap(io.KeyMap[ImGuiKey_LeftArrow], io.KeyMap[ImGuiKey_RightArrow]);
+        text = buffer;
+    } else {
         const ImGuiStyle& style = ImGui::GetStyle();
         dl->AddRectFilled(mn, mx, ImGui::GetColorU32(style.Colors[ImGuiCol_FrameBg]), style.FrameRounding);
-        const bool empty = field.text().empty();
-        dl->AddText(m_large, px, ImVec2(mn.x + 8 * m_scale, (mn.y + mx.y - px) / 2),
-                    empty ? IM_COL32(150, 150, 160, 255) : IM_COL32(255, 255, 255, 255),
-                    empty ? field.placeholder.c_str() : field.text().c_str());
+    }
+
+    // An outline, so an empty field reads as a place to type on a panel of nearly its colour.
+    dl->AddRect(mn, mx, active ? ToU32(Color{0.95f, 0.6f, 0.1f, 1}) : IM_COL32(110, 120, 140, 255), ImGui::GetStyle().FrameRounding, 0,
+                std::max(1.0f, 1.5f * m_scale));
+    if (text.empty()) {
+        m_edits.erase(&field);
+        const bool persian = ClassifyText(field.placeholder) != TextOrder::LeftToRight;
+        DrawText(dl, &field.placeholder, field.placeholder, ImVec2(mn.x + pad, mn.y), ImVec2(mx.x - pad, mx.y), px,
+                 IM_COL32(150, 150, 160, 255), Align::Start);
+        if (active) {
+            const float x = persian ? mx.x - pad : mn.x + pad;
+            dl->AddRectFilled(ImVec2(x, (mn.y + mx.y - px) / 2), ImVec2(x + std::max(1.0f, 2 * m_scale), (mn.y + mx.y + px) / 2),
+                              IM_COL32(255, 255, 255, 255));
+        }
         return;
     }
-    std::string& buffer = m_editBuffers[&field];
-    // While the player edits, the buffer is the truth; otherwise the field's text (which the game
-    // may change) is.
-    if (m_activeInput != &field) buffer = field.text();
-    ImGui::SetWindowFontScale(px / kLargeFontPx);
-    ImGui::SetCursorScreenPos(mn);
-    ImGui::SetNextItemWidth(size.x);
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8 * m_scale, std::max(0.0f, (size.y - px) / 2)));
-    if (ImGui::InputTextWithHint("##i", field.placeholder.c_str(), &buffer)) {
-        if (field.characterLimit > 0) {
-            // Cut to the limit in code points, never inside one.
-            int count = 0;
-            std::size_t i = 0;
-            while (i < buffer.size() && count < field.characterLimit) {
-                ++i;
-                while (i < buffer.size() && (static_cast<unsigned char>(buffer[i]) & 0xC0) == 0x80) ++i;
-                ++count;
-            }
-            buffer.resize(i);
-        }
-        m_actions.push_back({Action::Type, &field, 0, 0, buffer});
+    EditCache& c = m_edits[&field];
+    EditLayout(&field, text, px);
+    // A right-to-left line starts at the right edge; a line wider than the field scrolls so the
+    // caret stays in sight.
+    float origin = c.line.rightToLeft ? mx.x - pad - c.width : mn.x + pad;
+    if (!active) c.scroll = 0;
+    const int caret = active ? c.line.caret[std::size_t(std::min(CodePointsBefore(text, state.cursor), int(c.line.caret.size()) - 1))] : 0;
+    if (active) {
+        const float at = origin + c.scroll + c.x[std::size_t(caret)];
+        if (at < mn.x + pad) c.scroll += mn.x + pad - at;
+        if (at > mx.x - pad) c.scroll -= at - (mx.x - pad);
     }
-    if (ImGui::IsItemActive()) m_activeNow = &field;
-    if (ImGui::IsItemDeactivated()) m_actions.push_back({Action::EndEdit, &field});
-    ImGui::PopStyleVar();
-    ImGui::SetWindowFontScale(1);
+    origin += c.scroll;
+    c.origin = origin;
+    const float top = (mn.y + mx.y - px) / 2;
+    dl->PushClipRect(mn, mx, true);
+    if (active && state.selectionStart != state.selectionEnd) {
+        const int a = CodePointsBefore(text, std::min(state.selectionStart, state.selectionEnd));
+        const int b = CodePointsBefore(text, std::max(state.selectionStart, state.selectionEnd));
+        float left = FLT_MAX, right = -FLT_MAX;
+        for (int k = a; k <= b && k < int(c.line.caret.size()); ++k) {
+            left = std::min(left, c.x[std::size_t(c.line.caret[std::size_t(k)])]);
+            right = std::max(right, c.x[std::size_t(c.line.caret[std::size_t(k)])]);
+        }
+        dl->AddRectFilled(ImVec2(origin + left, top), ImVec2(origin + right, top + px), IM_COL32(70, 130, 230, 150));
+    }
+    dl->AddText(m_large, px, ImVec2(std::floor(origin), std::floor(top)), IM_COL32(255, 255, 255, 255), c.line.visual.c_str());
+    // The caret blinks while the player types; a scripted frame shows it steady.
+    const bool blinkOn = scripted || std::fmod(ImGui::GetTime(), 1.2) < 0.8;
+    if (active && blinkOn) {
+        const float x = std::floor(origin + c.x[std::size_t(caret)]);
+        dl->AddRectFilled(ImVec2(x, top - px * 0.1f), ImVec2(x + std::max(1.0f, 2 * m_scale), top + px * 1.1f),
+                          IM_COL32(255, 255, 255, 255));
+    }
+    dl->PopClipRect();
 }
 
 void Ui::DrawHud(ImDrawList* dl, const Dashboard& d, const std::vector<UiTouch>& touches, bool interactive, HudInput& hud)

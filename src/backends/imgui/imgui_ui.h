@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/describe.h"
@@ -15,6 +16,7 @@
 namespace sg {
 
 class Engine;
+class InputField;
 class ImguiColorPicker;
 class TextShaper;
 
@@ -68,6 +70,9 @@ public:
                        bool interactive, HudInput& hud) = 0;
     /// Draws what Build made into the bound framebuffer.
     virtual void Render() = 0;
+    /// A script taps `field` and types `text` into it through the keyboard's path, one code point
+    /// a frame over the frames that follow; the field keeps the focus afterwards.
+    virtual void TypeKeys(InputField& field, std::string_view text) = 0;
 
     bool inspectorVisible = false;
     /// The GL texture of a picture (the renderer's).

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace sg {
 namespace {
@@ -102,6 +103,51 @@ TEST(FribidiShaper, IllFormedUtf8BecomesReplacementCharacters)
     for (int i = 0; i < 11; ++i) replacements += "\uFFFD";
     EXPECT_EQ(CodePoints(shaper.Shape("\u06A9\x80\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xE2\x82")),
               CodePoints(replacements + "\uFB8E"));
+}
+
+TEST(FribidiShaper, ZeroWidthNonJoinerBreaksTheJoinAndIsNotDrawn)
+{
+    FribidiShaper shaper;
+    // "mi-khaham": the YEH before the non-joiner ends its word (final form, not medial), the KHAH
+    // after it starts one (initial form), and the mark itself is not drawn.
+    const std::string typed = "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645";
+    const std::string shown = "U+FEE2 U+FEEB U+FE8D U+FEEE U+FEA7 U+FBFD U+FEE3";
+    EXPECT_EQ(CodePoints(shaper.Shape(typed)), shown);
+    EXPECT_EQ(CodePoints(shaper.ShapeForEditing(typed).visual), shown);
+}
+
+struct EditCase {
+    // caret[i]: visible letters left of the caret placed after the first i typed letters.
+    const char* name;
+    const char* typed;
+    bool rightToLeft;
+    std::vector<int> caret;
+};
+
+TEST(FribidiShaper, EditedLineFollowsItsContentAndPlacesTheCaret)
+{
+    const EditCase cases[] = {
+        {"empty", "", false, {0}},
+        {"Latin name", "Sara", false, {0, 1, 2, 3, 4}},
+        {"digits only", "120", false, {0, 1, 2, 3}},
+        // Salam: three glyphs (MEEM, LAM-ALEF, SEEN from the left); the caret starts at the right
+        // end and walks left; it passes the LAM-ALEF ligature, one glyph, only once its ALEF is typed.
+        {"Persian word", "\u0633\u0644\u0627\u0645", true, {3, 2, 2, 1, 0}},
+        // The non-joiner takes a caret place of its own and no width.
+        {"non-joiner", "\u0645\u06CC\u200C\u062E", true, {3, 2, 1, 1, 0}},
+        // A Latin first word makes the line left to right; the Persian word after it still
+        // reads right to left, its first letter on the right.
+        {"Latin then Persian", "Ali \u0633\u0645", false, {0, 1, 2, 3, 4, 5, 4}},
+        // Persian first: the line is right to left and a Latin word inside keeps its order.
+        {"Persian then Latin", "\u0633\u0645 BMW", true, {6, 5, 4, 3, 1, 2, 3}},
+    };
+    FribidiShaper shaper;
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EditLine line = shaper.ShapeForEditing(c.typed);
+        EXPECT_EQ(line.rightToLeft, c.rightToLeft);
+        EXPECT_EQ(line.caret, c.caret);
+    }
 }
 
 } // namespace
