@@ -49,6 +49,12 @@ GameObject* MapIcon(Scene& scene, const std::string& name, float x, float z, con
 /// Gas stations, road-side service points with their panels, the rewarded-advert services and the
 /// pickups.
 void BuildServices(Scene& scene, GameObject* hud, const json::Value* root, const std::vector<Lot>& lots, Wallet* wallet);
+/// A marker on the road: a flat disc with a trigger, shown on the map.
+GameObject* RoadMarker(Scene& scene, const std::string& name, Vec3 at, float yaw, const MaterialPtr& paint, Vec3 zone);
+
+/// The drift missions: their offer marker, the offer, running and result panels.
+void BuildDriftMissions(Scene& scene, GameObject* hud, const json::Value* root, Wallet* wallet);
+
 /// The prefabs the services spawn: "Money", "Diamond", "TimerTest".
 void RegisterServicePrefabs(Engine& engine);
 

@@ -497,6 +497,7 @@ void BuildWorldScene(Scene& scene)
     BuildMissions(scene, hud, plan, loader, wallet);
     if (auto* levels = scene.FindObjectOfType<Levels>(true)) levels->TimerObj = countdown;
     BuildServices(scene, hud, doc ? &*doc : nullptr, plan.lots, wallet);
+    BuildDriftMissions(scene, hud, doc ? &*doc : nullptr, wallet);
     ui::BuildSaveNotice(scene);
 }
 

@@ -111,7 +111,7 @@ GasStation* BuildGasStation(Scene& scene, GameObject* hud, const Lot& lot, int i
     auto* fuel = Zone(scene, "PumpZone", root, {12, 3, 8}, {})->AddComponent<FuelStation>();
     station->fuelStation = fuel;
 
-    station->StartGas = &ui::MakeButton(scene, "StartGas", hud, {540, 600, 200, 60}, "Refuel", ui::kAccent)->gameObject();
+    station->StartGas = &ui::MakeButton(scene, "StartGas", hud, {540, 510, 200, 60}, "Refuel", ui::kAccent)->gameObject();
     station->StartGas->GetComponent<Button>()->OnClick(*station, "StartGasBtn");
     station->StartGas->SetActive(false);
 
@@ -181,7 +181,7 @@ void BuildServices(Scene& scene, GameObject* hud, const json::Value* root, const
     services->Controlls = hud;
 
     auto* engineSwitch = scene.CreateObject("EngineSwitch", hud)->AddComponent<EngineButton>();
-    Button* start = ui::MakeButton(scene, "EngineBtn", hud, {540, 530, 200, 56}, "Start engine", ui::kAccent);
+    Button* start = ui::MakeButton(scene, "EngineBtn", hud, {300, 630, 160, 60}, "Start engine", ui::kAccent);
     start->OnClick(*engineSwitch, "StartEngine");
     start->gameObject().SetActive(false);
     engineSwitch->Button = &start->gameObject();
