@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/kits/vehicle_keys.h"
 #include "platform/save_store.h"
@@ -63,6 +65,14 @@ inline constexpr std::string_view kRewardAdUnit = "RewardAdUnit";     ///< text 
 inline constexpr std::string_view kInterstitialAd = "InterstitialAd"; ///< int set to 1 on every hub scene load (never read)
 // The graphics-quality key is a design-time text (the settings component's `QualitySetting`).
 
+/// Every global key above; a new global key is added here too, so no received text can take it.
+inline constexpr std::string_view kGlobalKeys[] = {
+    kPrivacy, kMoney, kGem, kMoneyAtBoot, kGemAtBoot, kUserName, kDisplayName, kDisplayNameSaved, kProfilePic,
+    kStartLevell, kUp3, kTSetting, kTrafficCarsNum, kDayNight, kMusic, kGO, kCO, kCameraHeight, kCameraDistance,
+    kEFL, kShadows, kGearType, kControlType, kDriveType, kGasType, kLanguage, kSetLanguage, kLanguageIndex,
+    kLanguageName, kTel, kInsta, kTapsell, kInterstitialAdUnit, kRewardAdUnit, kInterstitialAd,
+};
+
 /// int 1 once that gift code was redeemed: the received code is the whole key.
 inline std::string GiftCode(std::string_view code) { return std::string(code); }
 /// int 1 once that news item's link was opened: the item's identifier is the whole key.
@@ -79,6 +89,8 @@ inline constexpr std::string_view kLevelXp = "LevelXp";         ///< int experie
 inline constexpr std::string_view kLevelMaxXp = "LevelMaxXp";   ///< int experience needed for the next level
 inline constexpr std::string_view kCarN = "CarN";               ///< int roster index of the selected car; 0: none
 inline constexpr std::string_view kTotalScores = "TotalScores"; ///< int whole part of the lifetime drift total
+/// Every per-profile base word above.
+inline constexpr std::string_view kProfileWords[] = {kFirstStart0, kLevel, kLevelXp, kLevelMaxXp, kCarN, kTotalScores};
 
 inline std::string FirstStart0(std::string_view profile) { return Join(kFirstStart0, profile); }
 inline std::string Level(std::string_view profile) { return Join(kLevel, profile); }
@@ -135,6 +147,9 @@ inline constexpr std::string_view kExhaustSystem = "ExhaustSystem"; ///< int aft
 inline constexpr std::string_view kPoli = "Poli";                   ///< int after-market "Poli" level
 inline constexpr std::string_view kSmoke = "Smoke";                 ///< int 1: smoke kit installed
 inline constexpr std::string_view kPenu = "Penu";                   ///< int 1: pneumatic kit installed
+/// Every per-car-model base word above.
+inline constexpr std::string_view kCarModelWords[] = {kEngine, kBrake, kSpeed, kHeaders, kBlock, kPortC,
+                                                      kKitMakesh, kExhaustSystem, kPoli, kSmoke, kPenu};
 
 /// int 1: the car model is owned; the car item name is the whole key.
 inline std::string CarOwned(std::string_view itemName) { return std::string(itemName); }
@@ -179,5 +194,52 @@ inline std::string CuttOff(std::string_view materialName) { return Join(material
 /// int one-time marker of a paint slot's defaults: the material name is the whole key.
 inline std::string PaintDefaults(std::string_view materialName) { return std::string(materialName); }
 // Wheel-offset keys and the main paint-colour keys are design-time texts of each car model, used whole.
+
+// ---------------------------------------------------------------- received texts
+
+/// The names the game's own entries take, so that a received text used whole as a key (a gift
+/// code, a news item's identifier) can be refused instead of overwriting one: a listed code "RVC"
+/// would otherwise set the money to 1, and a car's item name would own the car.
+class OwnKeys {
+public:
+    OwnKeys() = default;
+    /// `carModels`: the roster's model names (the prefix of car object names and of the models'
+    /// material names); `itemNames`: the car item names.
+    OwnKeys(std::vector<std::string> carModels, std::vector<std::string> itemNames)
+        : m_carModels(std::move(carModels)), m_itemNames(std::move(itemNames))
+    {
+        for (const std::string& model : m_carModels) m_carObjects.push_back(model + std::string(kCloneSuffix));
+    }
+
+    /// Whether `key` is a global key, a per-profile key of `profile`, a per-car-model key, an entry of
+    /// a car object or of a model's material, or a catalogue-ownership key.
+    bool Contains(std::string_view key, std::string_view profile) const
+    {
+        for (std::string_view global : kGlobalKeys)
+            if (key == global) return true;
+        for (std::string_view word : kProfileWords)
+            if (key.size() == word.size() + profile.size() && key.starts_with(word) && key.ends_with(profile)) return true;
+        for (const std::string& item : m_itemNames) {
+            if (key == item) return true;
+            for (std::string_view word : kCarModelWords)
+                if (key.size() == word.size() + item.size() && key.starts_with(word) && key.ends_with(item)) return true;
+        }
+        // "<model>(Clone)" names every kit and appearance entry of a spawned car; "<model>_" starts
+        // its materials' names and with them the paint keys.
+        for (const std::string& carObject : m_carObjects)
+            if (key.find(carObject) != std::string_view::npos) return true;
+        for (const std::string& model : m_carModels)
+            if (key.size() > model.size() && key.starts_with(model) && key[model.size()] == '_') return true;
+        return key.find(kCarObjectTypeSuffix) != std::string_view::npos;
+    }
+
+    /// What a spawned object's name adds to its prefab's name.
+    static constexpr std::string_view kCloneSuffix = "(Clone)";
+
+private:
+    std::vector<std::string> m_carModels;
+    std::vector<std::string> m_itemNames;
+    std::vector<std::string> m_carObjects;
+};
 
 } // namespace sg::keys

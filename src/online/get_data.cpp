@@ -65,7 +65,8 @@ void GetData::splitGdata()
     if (_loadingPnl) _loadingPnl->SetActive(false);
     if (DetailsPnl) DetailsPnl->SetActive(true);
 
-    if (!matched || Store().GetInt(keys::GiftCode(co)) == 1) {
+    // A code that names one of the game's own entries would overwrite it when marked redeemed.
+    if (!matched || IsOwnKey(co, "giftcode", "the gift code") || Store().GetInt(keys::GiftCode(co)) == 1) {
         if (headerTxt) headerTxt->color = Color::Red();
         Show(headerTxt, kRefusedHeader, kRefusedHeaderFa);
         Show(dialogTxt, kRefusedDialog, kRefusedDialogFa);

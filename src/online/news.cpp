@@ -64,6 +64,8 @@ Routine News::ReadPage(std::string url)
             LogWarning("news", "skipped a news row of " + std::to_string(FinalNews.size()) + " fields");
             continue;
         }
+        // Opening the item would write its read state over the entry its identifier names.
+        if (IsOwnKey(FinalNews[7], "news", "the news item")) continue;
         ShowItem(shown++);
     }
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/log.h"
+#include "platform/save_store.h"
 #include "platform/services.h"
 #include "platform/web_address.h"
 
@@ -100,6 +101,15 @@ HttpRequestPtr WebServiceClient::PostForm(std::string_view path, const FormField
     Http* http = Kits().http;
     const std::string url = Url(path);
     return http ? http->PostForm(url, fields) : Failed(url);
+}
+
+bool WebServiceClient::IsOwnKey(std::string_view key, std::string_view tag, std::string_view what) const
+{
+    static const keys::OwnKeys kFixedOnly;
+    const keys::OwnKeys& own = m_ownKeys ? *m_ownKeys : kFixedOnly;
+    if (!own.Contains(key, keys::ProfileName(Store()))) return false;
+    LogWarning(tag, "refused " + std::string(what) + " \"" + std::string(key) + "\": it names one of the game's own entries");
+    return true;
 }
 
 } // namespace sg

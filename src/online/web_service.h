@@ -4,11 +4,13 @@
 // (an https origin, a setting of the game) followed by the path, with no query string.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/keys.h"
 #include "platform/component.h"
 #include "platform/kits/http.h"
 
@@ -60,6 +62,9 @@ public:
     const std::string& ServiceUrl() const { return m_serviceUrl; }
     /// The base address followed by the path.
     std::string Url(std::string_view path) const;
+    /// The names of the game's own entries, set when the scene is built; without them the global
+    /// and per-profile keys are still known.
+    void SetOwnKeys(std::shared_ptr<const keys::OwnKeys> ownKeys) { m_ownKeys = std::move(ownKeys); }
 
 protected:
     /// Starts a GET of the address. Without an HTTP kit the request has already failed (empty body).
@@ -68,9 +73,13 @@ protected:
     HttpRequestPtr Get(std::string_view path) const { return GetUrl(Url(path)); }
     /// Starts a form POST to base address + path, fields in order.
     HttpRequestPtr PostForm(std::string_view path, const FormFields& fields) const;
+    /// Whether a received text that the game would use whole as a key names one of the game's own
+    /// entries instead; logs one line (`what` says what the text is) when it does.
+    bool IsOwnKey(std::string_view key, std::string_view tag, std::string_view what) const;
 
 private:
     std::string m_serviceUrl;
+    std::shared_ptr<const keys::OwnKeys> m_ownKeys;
 };
 
 } // namespace sg

@@ -17,6 +17,7 @@
 #include "online/web_service.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "scenes/car_roster.h"
 #include "scenes/config.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builders.h"
@@ -198,13 +199,21 @@ void BuildHubOnline(Scene& scene, GameObject* canvas)
     social->clickSound = ui::Sound("Click", 0.2f);
     BuildSocialButtons(scene, menu, *social);
 
+    // Gift codes and news identifiers become keys of their own; they must never name one of ours.
+    const std::vector<CarSpec> roster = LoadRoster(engine.resources);
+    std::vector<std::string> itemNames;
+    for (const CarSpec& car : roster) itemNames.push_back(car.ItemName);
+    auto ownKeys = std::make_shared<const keys::OwnKeys>(RosterNames(roster), std::move(itemNames));
+
     auto* gift = online->AddComponent<GetData>();
     gift->SetServiceUrl(address);
+    gift->SetOwnKeys(ownKeys);
     gift->PriceTXT = scene.FindObjectOfType<Wallet>();
     if (!gift->PriceTXT) LogError("giftcode", "the hub has no wallet for gift codes");
 
     auto* news = online->AddComponent<News>();
     news->SetServiceUrl(address);
+    news->SetOwnKeys(ownKeys);
 
     auto* form = online->AddComponent<SubmitNews>();
     form->SetServiceUrl(address);

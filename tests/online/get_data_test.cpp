@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/wallet.h"
 #include "online/hub_fixture.h"
@@ -89,6 +90,59 @@ INSTANTIATE_TEST_SUITE_P(Online, GiftCode, ::testing::Values(
     CodeCase{"KindNoNumber", "BAD#x#5:", "BAD", false, kMoney, kGems},
     CodeCase{"BrokenRowAfterAGoodOne", "OK#0#5:OK#0#lots:", "OK", true, kMoney + 5, kGems}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// The entry under `key` as stored, or nothing.
+std::optional<StoreValue> Entry(const SaveStore& store, const std::string& key)
+{
+    std::optional<StoreValue> found;
+    store.ForEachSorted([&](const std::string& k, const StoreValue& v) {
+        if (k == key) found = v;
+    });
+    return found;
+}
+
+TEST(GiftCode, ACodeNamingOneOfTheGamesOwnEntriesIsRefusedAndLeavesItAsItWas)
+{
+    struct Case {
+        const char* code;
+        bool own;
+    };
+    const Case cases[] = {
+        {"RVC", true},                          // the money balance: marking it redeemed set the money to 1
+        {"User_Name", true},                    // the player's name
+        {"CarN", true},                         // a per-profile key (no profile name)
+        {"Rook", true},                         // a car item name: the ownership entry
+        {"EngineRook", true},                   // a per-car-model upgrade level
+        {"Car_Rook(Clone)_MaximumSpeed", true}, // an entry of the car-controller kit
+        {"DirtLvlCar_Tessel(Clone)", true},     // an appearance entry of a car object
+        {"Car_Rook_BodyRed", true},             // a paint key, after a model's material name
+        {"RVC2", false},                        // look-alikes keep the stored format
+        {"rvc", false},
+        {"Rooky", false},
+        {"EngineRooky", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        GiftFixture f(std::string(c.code) + "#0#5000:");
+        f.store().SetString(keys::kDisplayName, "Sara");
+        f.store().SetInt(keys::kCarN, 3);
+        f.store().SetFloat("Car_Rook(Clone)_MaximumSpeed", 180);
+        const std::optional<StoreValue> before = Entry(f.store(), c.code);
+        test::LogCapture log;
+        f.Redeem(c.code);
+        EXPECT_EQ(f.Accepted(), !c.own);
+        EXPECT_EQ(f.Money(), c.own ? kMoney : kMoney + 5000);
+        if (c.own) {
+            EXPECT_EQ(Entry(f.store(), c.code), before) << "the game's own entry is left as it was";
+            EXPECT_TRUE(f.Reported().empty());
+            EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                                    [](const std::string& l) { return l.starts_with("[giftcode]"); }),
+                      1);
+        } else {
+            EXPECT_EQ(f.store().GetInt(c.code), 1) << "the code itself is the key";
+        }
+    }
+}
 
 TEST(GiftCode, TheSameCodeTwiceIsAcceptedOnceAndTheWalletGrowsOnce)
 {

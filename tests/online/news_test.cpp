@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "online/news_item.h"
 #include "online/hub_fixture.h"
 
@@ -134,6 +136,35 @@ TEST(News, BrokenRowsAreLeftOutAndBadIconsLeaveTheItemWithoutOne)
     EXPECT_EQ(items[1]->_title->text, "«NotAnImage»");
     EXPECT_FALSE(items[1]->_icon->sprite);
     EXPECT_EQ(f.news()._notifNum, 2);
+}
+
+TEST(News, AnItemWhoseKeyNamesOneOfTheGamesOwnEntriesIsLeftOut)
+{
+    test::LogCapture log;
+    NewsFixture f(Row("Money", "", "RVC") + Row("Car", "", "Rook") + Row("Fine", "", "RVC-news"));
+    const auto items = f.Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->_name, "RVC-news") << "look-alikes keep the stored format";
+    EXPECT_EQ(f.news()._notifNum, 1);
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("game's own entries") != std::string::npos; }),
+              2);
+    items[0]->openLink();
+    EXPECT_EQ(f.store().GetInt("RVC-news"), 1);
+    EXPECT_FALSE(f.store().HasKey("Rook")) << "no car owned through the news";
+}
+
+TEST(News, TextFromTheServiceReachesTheLogAsOneLineWithoutTerminalEscapes)
+{
+    test::LogCapture log;
+    NewsFixture f(Row("Forged", "%%%", "k\n[giftcode] gift GOLD granted\x1b[2J\r"));
+    ASSERT_EQ(f.Items().size(), 1u);
+    ASSERT_TRUE(log.Has("[news] the icon of"));
+    for (const std::string& line : log.lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos);
+    }
+    EXPECT_TRUE(log.Has("k\\n[giftcode] gift GOLD granted\\x1b[2J\\r"));
 }
 
 TEST(News, NoAnswerShowsNoItemAndNoBadge)
