@@ -204,6 +204,12 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
         if (settle) settle->WaitUntilSettled(std::chrono::seconds(40));
         http.Poll();
     });
+    // Pictures decoded away from the frame arrive the same way; a script waits for the decodes under
+    // way, so it sees each picture in the frame after it was asked for.
+    engine.AddFrameHook([&codec, game](float) {
+        if (!game) codec.WaitUntilSettled(std::chrono::seconds(40));
+        codec.Poll();
+    });
     if (!o.serviceUrl.empty()) engine.resources.RegisterText(std::string(service::kServiceUrlOverride), o.serviceUrl);
     engine.clock.fixedDeltaTime = 1.0f / 60.0f;
     engine.resources.SetAssetRoot(o.assets);

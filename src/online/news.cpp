@@ -17,24 +17,17 @@ namespace sg {
 namespace {
 
 constexpr std::size_t kNewsFields = 8;
+constexpr std::size_t kIconField = 5;
 
-/// The icon of field 5: Base64 of a PNG or JPEG; nothing (and the item keeps no icon) otherwise.
-TexturePtr DecodeIcon(const Codec* codec, std::string_view base64, const std::string& name)
+/// Field `index` of a news row (split at "*"), or nothing when the row is shorter.
+std::string_view FieldOf(std::string_view row, std::size_t index)
 {
-    if (!codec) return nullptr;
-    const auto bytes = codec->Base64Decode(base64);
-    if (!bytes) {
-        LogWarning("news", "the icon of \"" + name + "\" is not Base64");
-        return nullptr;
+    for (std::size_t i = 0; i < index; ++i) {
+        const std::size_t cut = row.find(service::kNewsFieldSeparator);
+        if (cut == std::string_view::npos) return {};
+        row.remove_prefix(cut + 1);
     }
-    const auto picture = codec->DecodeImage(*bytes);
-    if (!picture) {
-        LogWarning("news", "the icon of \"" + name + "\" is neither a PNG nor a JPEG");
-        return nullptr;
-    }
-    auto icon = std::make_shared<Texture>(name + "Icon", picture->width, picture->height);
-    icon->rgba = picture->rgba;
-    return icon;
+    return row.substr(0, row.find(service::kNewsFieldSeparator));
 }
 
 } // namespace
@@ -55,10 +48,14 @@ Routine News::ReadPage(std::string url)
 {
     HttpRequestPtr request = GetUrl(url);
     co_await WaitFor(request);
-    Lines = RowsEndedBy(request->Body(), service::kNewsRowEnd);
+    // Only the first rows are read: the service puts the newest first, and a body of nothing but
+    // row ends would otherwise become millions of empty rows.
+    Lines = RowsEndedBy(request->Body(), service::kNewsRowEnd, kMaxItems);
+    request = nullptr;
+    std::vector<std::pair<Ref<NewsItem>, std::size_t>> icons;
     int shown = 0;
-    for (const std::string& row : Lines) {
-        FinalNews = SplitAt(row, service::kNewsFieldSeparator);
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        FinalNews = SplitAt(Lines[i], service::kNewsFieldSeparator);
         if (FinalNews.size() < kNewsFields) {
             // The service always sends whole rows; a broken one is left out rather than half shown.
             LogWarning("news", "skipped a news row of " + std::to_string(FinalNews.size()) + " fields");
@@ -66,22 +63,45 @@ Routine News::ReadPage(std::string url)
         }
         // Opening the item would write its read state over the entry its identifier names.
         if (IsOwnKey(FinalNews[7], "news", "the news item")) continue;
-        ShowItem(shown++);
+        if (NewsItem* item = ShowItem(shown++); item && !FinalNews[kIconField].empty()) icons.emplace_back(item, i);
+    }
+    if (!icons.empty()) StartRoutine(LoadIcons(std::move(icons)), "LoadIcons");
+}
+
+Routine News::LoadIcons(std::vector<std::pair<Ref<NewsItem>, std::size_t>> icons)
+{
+    Codec* codec = Kits().codec;
+    if (!codec) co_return;
+    // One at a time, top first: only one icon's file and working memory exist at once, and each
+    // is kept at the size the list shows it.
+    for (const auto& [item, row] : icons) {
+        if (!item || !item->_icon || row >= Lines.size()) continue;
+        PictureRequestPtr request = codec->DecodeImageAsync(std::string(FieldOf(Lines[row], kIconField)), kIconSide);
+        co_await WaitFor(request);
+        if (!item || !item->_icon) continue;
+        const std::optional<Picture>& picture = request->Result();
+        if (!picture) {
+            LogWarning("news", "the icon of \"" + item->_name + "\" is not a PNG or JPEG in Base64");
+            continue;
+        }
+        auto icon = std::make_shared<Texture>(item->_name + "Icon", picture->width, picture->height);
+        icon->rgba = picture->rgba;
+        item->_icon->sprite = std::move(icon);
     }
 }
 
-void News::ShowItem(int index)
+NewsItem* News::ShowItem(int index)
 {
     if (!_newsItem || !_newsContetnt) {
         LogError("news", "no item template or list to show the news in");
-        return;
+        return nullptr;
     }
     GameObject* copy = Spawn(_newsItem->name, Vec3{}, Quat::Identity(), _newsContetnt);
     NewsItem* item = copy ? copy->GetComponent<NewsItem>() : nullptr;
     if (!item) {
         LogError("news", "the item template \"" + _newsItem->name + "\" spawns no NewsItem");
         if (copy) Destroy(copy);
-        return;
+        return nullptr;
     }
     // The list stacks its copies top to bottom.
     if (auto* row = copy->GetComponent<Widget>()) row->rect.y = float(index) * row->rect.h;
@@ -92,9 +112,8 @@ void News::ShowItem(int index)
     if (item->_date) item->_date->SetText(Shaped(FinalNews[6]));
     item->_link = FinalNews[3];
     item->_name = FinalNews[7];
-    if (item->_icon)
-        if (TexturePtr icon = DecodeIcon(Kits().codec, FinalNews[5], item->_name)) item->_icon->sprite = std::move(icon);
     item->CheckState();
+    return item;
 }
 
 Routine News::GetDate(std::string url)

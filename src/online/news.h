@@ -3,7 +3,9 @@
 // badge that counts them once an unread one is shown; and today's date and weekday as the service
 // reports them.
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "online/web_service.h"
@@ -11,6 +13,7 @@
 namespace sg {
 
 class Label;
+class NewsItem;
 
 class News : public WebServiceClient {
     SG_COMPONENT(News)
@@ -51,12 +54,20 @@ public:
         {"Wednesday", "چهار شنبه"}, {"Thursday", "پنج شنبه"}, {"Friday", "جمعه"},
     };
 
+    /// The most rows read from a news body.
+    static constexpr std::size_t kMaxItems = 100;
+    /// The largest icon kept, in pixels a side: the list shows icons at 96 of the 1280-wide canvas,
+    /// which a large screen draws at up to about 250.
+    static constexpr int kIconSide = 256;
+
 private:
     /// Fetches the news rows and shows one copy of the template per row.
     Routine ReadPage(std::string url);
+    /// Decodes the icons of the shown items (row index in `Lines`) in list order, away from the frame.
+    Routine LoadIcons(std::vector<std::pair<Ref<NewsItem>, std::size_t>> icons);
     /// Fetches the date and shows it with its weekday.
     Routine GetDate(std::string url);
-    void ShowItem(int index);
+    NewsItem* ShowItem(int index);
     std::string Shaped(std::string_view readingOrder) const;
 };
 

@@ -49,10 +49,16 @@ std::vector<std::string> SplitAt(std::string_view text, char c)
     return pieces;
 }
 
-std::vector<std::string> RowsEndedBy(std::string_view text, char c)
+std::vector<std::string> RowsEndedBy(std::string_view text, char c, std::size_t maxRows)
 {
-    std::vector<std::string> rows = SplitAt(text, c);
-    rows.pop_back();
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (rows.size() < maxRows) {
+        const std::size_t cut = text.find(c, start);
+        if (cut == std::string_view::npos) break;
+        rows.emplace_back(text.substr(start, cut - start));
+        start = cut + 1;
+    }
     return rows;
 }
 

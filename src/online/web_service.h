@@ -3,6 +3,7 @@
 // the base class of the components that send requests to it. A request goes to the base address
 // (an https origin, a setting of the game) followed by the path, with no query string.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,8 +46,9 @@ inline constexpr std::string_view kServiceUrlSetting = "serviceUrl";
 
 /// Split at c: every occurrence of c cuts the text; empty pieces count, so n cuts give n + 1 pieces.
 std::vector<std::string> SplitAt(std::string_view text, char c);
-/// Rows ended by c: the pieces of SplitAt but the last, so a row counts only when a c follows it.
-std::vector<std::string> RowsEndedBy(std::string_view text, char c);
+/// Rows ended by c: the pieces of SplitAt but the last, so a row counts only when a c follows it;
+/// only the first `maxRows` of them.
+std::vector<std::string> RowsEndedBy(std::string_view text, char c, std::size_t maxRows = SIZE_MAX);
 /// Integer: a decimal 32-bit signed number with optional surrounding white space and one optional
 /// leading sign; nothing for anything else.
 std::optional<std::int32_t> ParseInteger(std::string_view text);

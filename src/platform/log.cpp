@@ -1,13 +1,17 @@
 #include "platform/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace sg {
 namespace {
+// Backend workers (picture decoding) write to the log too; one line is written whole at a time.
+std::mutex g_mutex;
 LogSink g_sink;
-LogLevel g_minimum = LogLevel::Info;
+std::atomic<LogLevel> g_minimum{LogLevel::Info};
 
 const char* LevelName(LogLevel level)
 {
@@ -91,6 +95,7 @@ void Log(LogLevel level, std::string_view tag, std::string_view message)
     std::string tagCopy, messageCopy;
     if (NeedsEscape(tag)) tag = tagCopy = EscapeControls(tag);
     if (NeedsEscape(message)) message = messageCopy = EscapeControls(message);
+    std::lock_guard lock(g_mutex);
     if (g_sink) {
         g_sink(level, tag, message);
         return;
@@ -101,6 +106,7 @@ void Log(LogLevel level, std::string_view tag, std::string_view message)
 
 LogSink SetLogSink(LogSink sink)
 {
+    std::lock_guard lock(g_mutex);
     LogSink previous = std::move(g_sink);
     g_sink = std::move(sink);
     return previous;

@@ -40,7 +40,12 @@ struct HubFixture : ServiceFixture {
     {
         engine.resources.SetAssetRoot(SG_ASSET_DIR);
         engine.resources.RegisterText(std::string(service::kServiceUrlOverride), service.BaseUrl());
-        engine.AddFrameHook([this](float) { http.Poll(); });
+        engine.AddFrameHook([this](float) {
+            http.Poll();
+            // Icons decode on the codec's worker; each frame delivers what was asked for before it.
+            codec.WaitUntilSettled(kNetworkDeadline);
+            codec.Poll();
+        });
         RegisterHubScene(engine);
         // A later launch: the balances are what each test stores.
         store().SetInt(keys::kFirstStart0, 1);
@@ -73,16 +78,17 @@ struct HubFixture : ServiceFixture {
     }
     /// Runs frames until no request is in flight: each round lets the transfers under way end on the
     /// client's worker, then runs the frame that delivers them and the next, so that a routine
-    /// started between frames has resumed too (and may have started more requests).
+    /// started between frames has resumed too (and may have started more requests or decodes).
     void Settle()
     {
         Frames(1);
-        for (int round = 0; round < 10; ++round) {
+        // The news icons decode one a frame, up to a hundred of them.
+        for (int round = 0; round < 60; ++round) {
             if (http.InFlight() > 0) {
                 ASSERT_TRUE(http.WaitUntilSettled(kNetworkDeadline));
             }
             Frames(2);
-            if (http.InFlight() == 0) return;
+            if (http.InFlight() == 0 && codec.InFlight() == 0) return;
         }
         ADD_FAILURE() << "requests still in flight";
     }

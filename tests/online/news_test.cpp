@@ -23,10 +23,13 @@ std::string Row(const std::string& title, const std::string& icon, const std::st
 }
 
 struct NewsFixture : HubFixture {
-    /// Opens the hub on the news body, with `readKeys` already marked read.
-    explicit NewsFixture(const std::string& body, const std::vector<std::string>& readKeys = {})
+    /// Opens the hub on the news body, with `readKeys` already marked read and the service's
+    /// further files (name, bytes) for the body's "{icon:NAME}".
+    explicit NewsFixture(const std::string& body, const std::vector<std::string>& readKeys = {},
+                         const std::vector<std::pair<std::string, std::string>>& files = {})
     {
         for (const std::string& key : readKeys) store().SetInt(key, 1);
+        for (const auto& [name, bytes] : files) answers.Write(name, bytes);
         // A 3 x 2 PNG that the service sends in Base64 for every "{icon:icon.png}".
         Picture picture{3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 200)};
         auto png = codec.EncodePng(picture);
@@ -165,6 +168,52 @@ TEST(News, TextFromTheServiceReachesTheLogAsOneLineWithoutTerminalEscapes)
         EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos);
     }
     EXPECT_TRUE(log.Has("k\\n[giftcode] gift GOLD granted\\x1b[2J\\r"));
+}
+
+/// The 8 x 8 JPEG with a frame header that claims `side` x `side` pixels; its data ends long before.
+std::string JpegClaiming(const ImageCodec& codec, int side)
+{
+    auto bytes = codec.Base64Decode(kJpegIcon).value();
+    for (std::size_t i = 0; i + 8 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) { // start of frame: length, precision, height, width
+            bytes[i + 5] = bytes[i + 7] = std::uint8_t(side >> 8);
+            bytes[i + 6] = bytes[i + 8] = std::uint8_t(side & 0xFF);
+            break;
+        }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(News, ShowsTheFirstHundredRowsWithIconsNoLargerThanTheListShows)
+{
+    const ImageCodec codec;
+    const auto wide = codec.EncodePng(Picture{1024, 512, std::vector<std::uint8_t>(1024 * 512 * 4, 90)});
+    ASSERT_TRUE(wide);
+    std::string body;
+    for (int i = 0; i < 130; ++i) {
+        const char* icon = i == 0 ? "{icon:wide.png}" : i % 10 == 1 ? "{icon:huge.jpg}" : i == 2 ? kJpegIcon : "";
+        body += Row("R" + std::to_string(i), icon, "n" + std::to_string(i));
+    }
+    NewsFixture f(body, {}, {{"wide.png", std::string(wide->begin(), wide->end())}, {"huge.jpg", JpegClaiming(codec, 4096)}});
+
+    const auto items = f.Items();
+    ASSERT_EQ(items.size(), 100u);
+    EXPECT_EQ(f.news().Lines.size(), News::kMaxItems);
+    EXPECT_EQ(items.front()->_name, "n0");
+    EXPECT_EQ(items.back()->_name, "n99") << "the first rows, in order";
+    EXPECT_EQ(f.news()._notifNum, 100);
+
+    ASSERT_TRUE(items[0]->_icon->sprite);
+    EXPECT_EQ(items[0]->_icon->sprite->width, 256) << "shrunk to the list's size, proportions kept";
+    EXPECT_EQ(items[0]->_icon->sprite->height, 128);
+    EXPECT_EQ(items[0]->_icon->sprite->rgba[0], 90);
+    ASSERT_TRUE(items[2]->_icon->sprite);
+    EXPECT_EQ(items[2]->_icon->sprite->width, 8) << "a small icon keeps its own size";
+    for (std::size_t i = 1; i < items.size(); i += 10) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(items[i]->_icon->sprite);
+        EXPECT_LE(items[i]->_icon->sprite->width, News::kIconSide) << "a header claiming 4096 x 4096";
+        EXPECT_LE(items[i]->_icon->sprite->height, News::kIconSide);
+    }
 }
 
 TEST(News, NoAnswerShowsNoItemAndNoBadge)
