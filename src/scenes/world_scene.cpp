@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keys.h"
 #include "core/level_xp.h"
 #include "core/wallet.h"
 #include "customise/suspension_workshop.h"
@@ -31,6 +32,7 @@
 #include "world/speed_camera.h"
 #include "platform/engine.h"
 #include "platform/kits/chase_camera.h"
+#include "platform/kits/road_network.h"
 #include "platform/widgets.h"
 #include "scenes/car_models.h"
 #include "scenes/car_roster.h"
@@ -196,36 +198,89 @@ GameObject* Trigger(Scene& scene, std::string name, GameObject* parent, Vec3 siz
     return o;
 }
 
-/// Roads on the grid lines, each a collider tagged "Road" under its strip; one lane loop per road.
+/// Roads on the grid lines, each a collider tagged "Road" under its strip.
 void BuildRoads(Scene& scene, const CityPlan& plan)
 {
     const float half = plan.HalfSpan();
     const float length = 2 * half + plan.roadWidth;
     auto asphalt = Paint("Asphalt", Color::White());
     GameObject* roads = scene.CreateObject("Roads");
-    GameObject* lanes = scene.CreateObject("TrafficLanes");
-    auto lanePoint = [&](GameObject* lane, Vec3 p) { scene.CreateObject("Point", lane)->localPosition = p; };
     for (int i = 0; i <= plan.blocks; ++i) {
         const float c = -half + float(i) * plan.blockSize;
-        const float o = plan.laneOffset;
-        // Along z at x = c; the lane keeps to the right: +z on the +x side, back on the -x side.
         GameObject* ns = Block(scene, "Road NS " + std::to_string(i), MeshKind::RoadStrip, {plan.roadWidth, 0, length},
                                {c, 0.01f, 0}, asphalt);
         ns->SetParent(roads);
         Solid(scene, "Surface", ns, {plan.roadWidth, 0.2f, length}, {0, -0.11f, 0}, "Road");
-        GameObject* laneNs = scene.CreateObject("Lane NS " + std::to_string(i), lanes);
-        for (Vec3 p : {Vec3{c + o, 0, -half}, Vec3{c + o, 0, half}, Vec3{c - o, 0, half}, Vec3{c - o, 0, -half}})
-            lanePoint(laneNs, p);
-        // Along x at z = c: +x on the -z side.
         GameObject* ew = Block(scene, "Road EW " + std::to_string(i), MeshKind::RoadStrip, {plan.roadWidth, 0, length},
                                {0, 0.012f, c}, asphalt);
         ew->localRotation = Quat::Euler(0, 90, 0);
         ew->SetParent(roads);
         Solid(scene, "Surface", ew, {plan.roadWidth, 0.2f, length}, {0, -0.11f, 0}, "Road");
-        GameObject* laneEw = scene.CreateObject("Lane EW " + std::to_string(i), lanes);
-        for (Vec3 p : {Vec3{-half, 0, c - o}, Vec3{half, 0, c - o}, Vec3{half, 0, c + o}, Vec3{-half, 0, c + o}})
-            lanePoint(laneEw, p);
     }
+}
+
+constexpr int kDesignedTrafficSetting = 5;
+
+/// The lane graph of the grid: two lanes (keeping right) on every stretch of road between two
+/// junctions, and at each junction a connecting lane from every lane that arrives to every lane
+/// that leaves, except straight back.
+void BuildRoadNetwork(Scene& scene, const CityPlan& plan)
+{
+    auto* net = scene.CreateObject("RoadNetwork")->AddComponent<RoadNetwork>();
+    // The traffic-count setting: 5 (its first-start value) is the city as designed, 0 empties it.
+    net->trafficScale = float(scene.GetEngine().Store().GetInt(keys::kTrafficCarsNum, kDesignedTrafficSetting)) / kDesignedTrafficSetting;
+    const int n = plan.blocks + 1;
+    const float half = plan.HalfSpan();
+    const float o = plan.laneOffset;
+    const float e = plan.roadWidth / 2; // a junction's mouth, from its centre
+    auto at = [&](int i) { return -half + float(i) * plan.blockSize; };
+    const float cruise = 50 / 3.6f;
+    struct End {
+        int lane;
+        Vec3 point, dir;
+    };
+    std::vector<std::vector<End>> arriving(std::size_t(n * n)), leaving(std::size_t(n * n));
+    auto junction = [n](int i, int j) { return std::size_t(i * n + j); };
+    auto road = [&](Vec3 a, Vec3 b, std::size_t from, std::size_t to) {
+        const int lane = net->AddLane({a, b}, cruise);
+        const Vec3 dir = (b - a).Normalized();
+        leaving[from].push_back({lane, a, dir});
+        arriving[to].push_back({lane, b, dir});
+    };
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j + 1 < n; ++j) {
+            const float c = at(i), z0 = at(j) + e, z1 = at(j + 1) - e;
+            // Along z at x = c: +z on the +x side, -z on the -x side.
+            road({c + o, 0, z0}, {c + o, 0, z1}, junction(i, j), junction(i, j + 1));
+            road({c - o, 0, z1}, {c - o, 0, z0}, junction(i, j + 1), junction(i, j));
+            // Along x at z = c: +x on the -z side.
+            const float x0 = at(j) + e, x1 = at(j + 1) - e;
+            road({x0, 0, c - o}, {x1, 0, c - o}, junction(j, i), junction(j + 1, i));
+            road({x1, 0, c + o}, {x0, 0, c + o}, junction(j + 1, i), junction(j, i));
+        }
+    for (std::size_t k = 0; k < arriving.size(); ++k)
+        for (const End& in : arriving[k])
+            for (const End& out : leaving[k]) {
+                const float along = in.dir.Dot(out.dir);
+                if (along < -0.5f) continue; // straight back
+                std::vector<Vec3> points;
+                if (along > 0.5f) {
+                    points = {in.point, out.point};
+                } else {
+                    // A quarter turn: a curve through the corner where the two lanes' lines meet.
+                    const Vec3 corner = in.point + in.dir * (out.point - in.point).Dot(in.dir);
+                    for (int s = 0; s <= 6; ++s) {
+                        const float t = float(s) / 6;
+                        points.push_back(in.point * ((1 - t) * (1 - t)) + corner * (2 * t * (1 - t)) + out.point * (t * t));
+                    }
+                }
+                const float radius = (out.point - in.point).Dot(in.dir);
+                const float limit = along > 0.5f ? cruise : std::max(4.0f, std::sqrt(3.0f * std::abs(radius)));
+                const int connector = net->AddLane(std::move(points), limit, int(k));
+                net->Connect(in.lane, connector);
+                net->Connect(connector, out.lane);
+            }
+    net->FindConflicts(4.5f);
 }
 
 /// One building per block, its height varying over the grid; the city's edge walled in.
@@ -468,6 +523,7 @@ void BuildWorldScene(Scene& scene)
     GameObject* ground = Block(scene, "Ground", MeshKind::Plane, {1200, 1, 1200}, {0, 0, 0}, Paint("Grass", {0.32f, 0.45f, 0.26f, 1}));
     Solid(scene, "GroundCollider", ground, {1200, 1, 1200}, {0, -0.52f, 0}, "Ground");
     BuildRoads(scene, plan);
+    BuildRoadNetwork(scene, plan);
     BuildBlocks(scene, plan);
 
     BuildDrivingLoader(scene);

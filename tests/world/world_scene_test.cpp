@@ -7,6 +7,7 @@
 #include "core/keys.h"
 #include "garage/garage_fixture.h"
 #include "modes/levels.h"
+#include "platform/kits/road_network.h"
 #include "platform/physics.h"
 #include "world/near_miss.h"
 #include "world/nm_c.h"
@@ -61,7 +62,7 @@ TEST(WorldScene, CityHasTaggedRoadsWallsBuildingsAndItsRoadEvents)
     EXPECT_EQ(hit.collider->Tag(), "Road");
 }
 
-TEST(WorldScene, TrafficCarsFollowTheirLanesWithZoneAndBody)
+TEST(WorldScene, TrafficCarsDriveTheRoadNetworkWithZoneAndBody)
 {
     City city;
     GameObject* holder = city.traffic.Holder();
@@ -69,6 +70,8 @@ TEST(WorldScene, TrafficCarsFollowTheirLanesWithZoneAndBody)
     EXPECT_EQ(holder->name, "TrafficHolder");
     EXPECT_GE(city.traffic.CarCount(), 30);
     EXPECT_EQ(int(holder->Children().size()), city.traffic.CarCount());
+    auto* net = city.game.engine.FindObjectOfType<RoadNetwork>();
+    ASSERT_NE(net, nullptr);
     std::vector<Vec3> before;
     for (GameObject* car : holder->Children()) {
         EXPECT_NE(car->GetComponentInChildren<NearMiss>(), nullptr);
@@ -76,16 +79,14 @@ TEST(WorldScene, TrafficCarsFollowTheirLanesWithZoneAndBody)
         before.push_back(car->Position());
     }
     city.game.Seconds(1);
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        const Vec3 p = holder->Children()[i]->Position();
-        const float moved = std::hypot(p.x - before[i].x, p.z - before[i].z);
-        EXPECT_GT(moved, 30 / 3.6f - 0.5f) << i;
-        EXPECT_LT(moved, 55 / 3.6f + 0.5f) << i;
-        // On a lane: 3 m off a grid line of the roads, every 60 m from -240.
-        const float offX = std::fmod(std::fabs(p.x + 240), 60.0f), offZ = std::fmod(std::fabs(p.z + 240), 60.0f);
-        const bool onLane = std::fabs(offX - 3) < 0.01f || std::fabs(offX - 57) < 0.01f || std::fabs(offZ - 3) < 0.01f ||
-                            std::fabs(offZ - 57) < 0.01f;
-        EXPECT_TRUE(onLane) << i << " at " << p.x << ", " << p.z;
+    for (int i = 0; i < city.traffic.CarTotal(); ++i) {
+        const LaneTraffic::CarView car = city.traffic.View(i);
+        const Vec3 p = car.object->Position();
+        EXPECT_GT(std::hypot(p.x - before[std::size_t(i)].x, p.z - before[std::size_t(i)].z), 0.5f) << i;
+        EXPECT_LT(car.speed, 55 / 3.6f + 0.01f) << i;
+        float off = 1;
+        net->Project(car.lane, p, &off);
+        EXPECT_LT(off, 0.01f) << i << " at " << p.x << ", " << p.z;
     }
     // Hiding the holder stops them.
     holder->SetActive(false);
