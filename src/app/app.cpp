@@ -25,6 +25,7 @@
 #include "backends/headless/seeded_random.h"
 #include "backends/sqlite/sqlite_store.h"
 #include "backends/headless/fake_minimap.h"
+#include "backends/parking/course_judge.h"
 #include "backends/traffic/lane_traffic.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -148,6 +149,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     // Declared before the engine: the engine's scenes remove their cars from the kit as they go.
     BulletVehicleKit vehicles;
     LaneTraffic traffic;
+    CourseJudge parkingJudge;
     FakeMinimap minimap;
     FakeCompass compass;
     Services services;
@@ -160,6 +162,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     services.listText = &listText;
     services.vehicles = &vehicles;
     services.traffic = &traffic;
+    services.parkingJudge = &parkingJudge;
     services.minimap = &minimap;
     services.compass = &compass;
     // Until a real ad network is wired in, the development network answers every advert at the
@@ -193,6 +196,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     Engine engine(services);
     vehicles.Attach(engine);
     traffic.Attach(engine);
+    parkingJudge.Attach(engine);
     // The device clock follows the virtual clock, so a scripted run sees time pass.
     engine.AddFrameHook([&device](float dt) { device.Advance(dt); });
     engine.AddFrameHook([&adverts](float) { adverts.Poll(); });

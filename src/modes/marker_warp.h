@@ -20,10 +20,12 @@ public:
     void ToEnd();
     /// Before any active object of that name (a station, a service, an activity's marker).
     void To(std::string name);
+    /// On any active object of that name, with its heading.
+    void At(std::string name);
     void Describe(Describer& d) override;
 
 private:
-    void Before(GameObject* marker);
+    void Before(GameObject* marker, float distance);
 };
 
 } // namespace sg

@@ -55,6 +55,10 @@ GameObject* RoadMarker(Scene& scene, const std::string& name, Vec3 at, float yaw
 /// The drift missions: their offer marker, the offer, running and result panels.
 void BuildDriftMissions(Scene& scene, GameObject* hud, const json::Value* root, Wallet* wallet);
 
+/// The parking levels on the "parking" lots: start markers, courses with bays, cones and parked
+/// cars, the level panels and star rewards.
+void BuildParking(Scene& scene, GameObject* hud, const json::Value* root, const std::vector<Lot>& lots, Wallet* wallet);
+
 /// The prefabs the services spawn: "Money", "Diamond", "TimerTest".
 void RegisterServicePrefabs(Engine& engine);
 

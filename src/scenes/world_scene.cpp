@@ -554,6 +554,7 @@ void BuildWorldScene(Scene& scene)
     if (auto* levels = scene.FindObjectOfType<Levels>(true)) levels->TimerObj = countdown;
     BuildServices(scene, hud, doc ? &*doc : nullptr, plan.lots, wallet);
     BuildDriftMissions(scene, hud, doc ? &*doc : nullptr, wallet);
+    BuildParking(scene, hud, doc ? &*doc : nullptr, plan.lots, wallet);
     ui::BuildSaveNotice(scene);
 }
 

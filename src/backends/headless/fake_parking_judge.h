@@ -31,6 +31,7 @@ public:
         m_timedOut.Fire();
     }
 
+    void SetCourse(GameObject*, GameObject*) override {}
     void Begin(float timeLimitSeconds) override
     {
         m_collisions = 0;

@@ -2,6 +2,7 @@
 // The parking-game kit's judge of one parking course: it sees the car parked in the goal bay,
 // counts collisions on the way and runs the time limit.
 
+#include "platform/fwd.h"
 #include "platform/kits/kit_event.h"
 
 namespace sg {
@@ -9,6 +10,9 @@ namespace sg {
 class ParkingJudge {
 public:
     virtual ~ParkingJudge() = default;
+    /// The course to judge from now on: the goal bay (an object with a box collider the whole car
+    /// must stand in) and the root of the obstacles whose contacts with the car count; null: none.
+    virtual void SetCourse(GameObject* bay, GameObject* obstacles) = 0;
     /// Starts judging afresh: no collisions, the full time limit (seconds) left.
     virtual void Begin(float timeLimitSeconds) = 0;
     /// Stops judging without a result.
