@@ -48,7 +48,7 @@ TEST(WorldScene, CityHasTaggedRoadsWallsBuildingsAndItsRoadEvents)
     scene.FindAllWithTag("Building", buildings);
     EXPECT_EQ(roads.size(), 18u) << "9 roads each way: 8 x 8 blocks";
     EXPECT_GE(walls.size(), 4u);
-    EXPECT_EQ(buildings.size(), 56u) << "8 of the 64 blocks are lots";
+    EXPECT_EQ(buildings.size(), 52u) << "12 of the 64 blocks are lots";
     EXPECT_GE(city.All<SpeedCamera>().size(), 6u);
     ASSERT_NE(scene.FindWithTag("RewardpnlManager"), nullptr);
     Levels* levels = scene.FindObjectOfType<Levels>();
