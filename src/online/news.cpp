@@ -53,18 +53,19 @@ Routine News::ReadPage(std::string url)
     Lines = RowsEndedBy(request->Body(), service::kNewsRowEnd, kMaxItems);
     request = nullptr;
     std::vector<std::pair<Ref<NewsItem>, std::size_t>> icons;
-    int shown = 0;
+    int shown = 0, broken = 0;
     for (std::size_t i = 0; i < Lines.size(); ++i) {
         FinalNews = SplitAt(Lines[i], service::kNewsFieldSeparator);
+        // The service always sends whole rows; a broken one is left out rather than half shown.
         if (FinalNews.size() < kNewsFields) {
-            // The service always sends whole rows; a broken one is left out rather than half shown.
-            LogWarning("news", "skipped a news row of " + std::to_string(FinalNews.size()) + " fields");
+            ++broken;
             continue;
         }
         // Opening the item would write its read state over the entry its identifier names.
         if (IsOwnKey(FinalNews[7], "news", "the news item")) continue;
         if (NewsItem* item = ShowItem(shown++); item && !FinalNews[kIconField].empty()) icons.emplace_back(item, i);
     }
+    if (broken > 0) LogWarning("news", "skipped " + std::to_string(broken) + " news rows of fewer than 8 fields");
     if (!icons.empty()) StartRoutine(LoadIcons(std::move(icons)), "LoadIcons");
 }
 

@@ -1,7 +1,9 @@
 #include "backends/image/image_codec.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <chrono>
 #include <string>
 
 namespace sg {
@@ -130,6 +132,107 @@ TEST(ImageCodec, RefusesPicturesItCannotOrShouldNotCode)
     crc = ~crc;
     for (int k = 0; k < 4; ++k) f[29 + std::size_t(k)] = std::uint8_t(crc >> (24 - 8 * k));
     EXPECT_FALSE(codec.DecodeImage(f));
+}
+
+/// The picture as an interlaced (Adam7) RGBA PNG, which arrives in seven passes.
+std::vector<std::uint8_t> InterlacedPng(const Picture& picture)
+{
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, [](png_structp p, png_bytep data, png_size_t n) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+        bytes->insert(bytes->end(), data, data + n);
+    }, nullptr);
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < picture.height; ++y)
+        rows.push_back(const_cast<png_bytep>(picture.rgba.data() + std::size_t(y) * std::size_t(picture.width) * 4));
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+/// Left half black, right half white, opaque.
+Picture Halves(int width, int height)
+{
+    Picture p{width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4, 255)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width / 2; ++x)
+            for (int c = 0; c < 3; ++c) p.rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4 + std::size_t(c)] = 0;
+    return p;
+}
+
+TEST(ImageCodec, FittedDecodingShrinksLargePicturesKeepingProportionsAndLeavesSmallOnesAlone)
+{
+    ImageCodec codec;
+    auto jpeg = codec.Base64Decode(kRedDiscJpeg).value();
+    auto claiming = jpeg; // the same file, its frame header claiming 4096 x 4096
+    for (std::size_t i = 0; i + 8 < claiming.size(); ++i)
+        if (claiming[i] == 0xFF && claiming[i + 1] == 0xC0) {
+            claiming[i + 5] = claiming[i + 7] = 0x10;
+            claiming[i + 6] = claiming[i + 8] = 0x00;
+            break;
+        }
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"wide PNG", codec.EncodePng(Halves(1024, 512)).value(), 256, 128},
+        {"tall PNG", codec.EncodePng(Halves(300, 1200)).value(), 64, 256},
+        {"interlaced PNG", InterlacedPng(Halves(600, 600)), 256, 256},
+        {"small PNG", codec.EncodePng(Gradient(16, 9)).value(), 16, 9},
+        {"small JPEG", jpeg, 8, 8},
+        {"JPEG claiming 4096 x 4096", claiming, 256, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = codec.DecodeImageFitted(c.file, 256);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, c.width);
+        EXPECT_EQ(picture->height, c.height);
+        ASSERT_EQ(picture->rgba.size(), std::size_t(c.width) * std::size_t(c.height) * 4);
+        if (c.width < 20) {
+            EXPECT_EQ(picture, codec.DecodeImage(c.file)) << "a picture that fits is its own";
+        } else if (c.file != claiming) {
+            // Each pixel is the mean of what falls on it: black, white, and grey where they meet.
+            const std::uint8_t* row = picture->rgba.data() + std::size_t(c.height / 2) * std::size_t(c.width) * 4;
+            EXPECT_EQ(row[0], 0);
+            EXPECT_EQ(row[(std::size_t(c.width) - 1) * 4], 255);
+            EXPECT_EQ(row[3], 255) << "opaque";
+        }
+    }
+}
+
+TEST(ImageCodec, FittedDecodingRefusesWhatWouldNeedTooMuchMemory)
+{
+    ImageCodec codec;
+    EXPECT_FALSE(codec.DecodeImageFitted(InterlacedPng(Halves(2048, 1025)), 256))
+        << "an interlaced picture is whole only at its last pass: 8 MiB of it at most";
+    EXPECT_TRUE(codec.DecodeImageFitted(InterlacedPng(Halves(1024, 1024)), 256));
+    EXPECT_FALSE(codec.DecodeImageFitted(Bytes("GIF89a"), 256));
+}
+
+TEST(ImageCodec, DecodesFromBase64OnItsWorkerAndDeliversOnPoll)
+{
+    ImageCodec codec;
+    const auto wide = codec.DecodeImageAsync(codec.Base64Encode(codec.EncodePng(Halves(1024, 512)).value()), 128);
+    const auto bad = codec.DecodeImageAsync("%%%", 128);
+    EXPECT_EQ(codec.InFlight(), 2u);
+    ASSERT_TRUE(codec.WaitUntilSettled(std::chrono::seconds(20)));
+    EXPECT_FALSE(wide->IsDone()) << "only Poll() completes, on the calling thread";
+    codec.Poll();
+    EXPECT_EQ(codec.InFlight(), 0u);
+    ASSERT_TRUE(wide->IsDone());
+    ASSERT_TRUE(wide->Result());
+    EXPECT_EQ(wide->Result()->width, 128);
+    EXPECT_EQ(wide->Result()->height, 64);
+    EXPECT_TRUE(bad->IsDone());
+    EXPECT_FALSE(bad->Result());
 }
 
 } // namespace
