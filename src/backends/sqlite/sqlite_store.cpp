@@ -41,12 +41,15 @@ constexpr int kFrameBusyTimeoutMs = 0;
 
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 
-enum class Verdict { Ok, Fresh, Unreadable, Failed };
+// Salvage: our own store with entries that cannot be read (malformed rows, damaged pages); the
+// readable ones are kept.
+enum class Verdict { Ok, Fresh, Salvage, Unreadable, Failed };
 
 struct Inspection {
     Verdict verdict = Verdict::Ok;
     std::string reason;
     std::vector<std::pair<std::string, StoreValue>> rows;
+    int dropped = 0; // malformed rows skipped
 };
 
 bool IsUnreadableCode(int rc)
@@ -123,40 +126,75 @@ bool ReadRow(sqlite3_stmt* s, std::pair<std::string, StoreValue>& row)
     }
 }
 
+// The integrity check's report in one line: how many problems and the first of them. The check
+// lists up to a hundred, each a row, the first behind a "*** in database main ***" heading.
+std::string IntegrityProblems(sqlite3_stmt* check)
+{
+    std::string first;
+    int count = 0;
+    do {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        std::string_view row = text ? text : "?";
+        if (row.starts_with("*** ")) {
+            const std::size_t line = row.find('\n');
+            row = line == std::string_view::npos ? std::string_view{} : row.substr(line + 1);
+        }
+        if (row.empty()) continue;
+        if (++count == 1) first = row;
+    } while (sqlite3_step(check) == SQLITE_ROW);
+    for (char& c : first)
+        if (c == '\n' || c == '\r') c = ' ';
+    if (first.size() > 120) first = first.substr(0, 120) + "...";
+    return "integrity check: " + std::to_string(count) + (count == 1 ? " problem: " : " problems, first: ") + first;
+}
+
 // Decides, without writing anything, whether the open file is our store, an empty database, or
-// something else; reads every entry when it is ours.
+// something else; reads every readable entry when it is ours.
 Inspection Inspect(sqlite3* db)
 {
     int rc = SQLITE_OK;
+    std::string damage;
     {
         Statement check(db, "PRAGMA quick_check");
-        if ((rc = check.PrepareCode()) != SQLITE_OK || (rc = check.Step()) != SQLITE_ROW) return FromCode(db, rc);
+        if ((rc = check.PrepareCode()) != SQLITE_OK || (rc = check.Step()) != SQLITE_ROW) {
+            // Not a database, or so damaged that even the check cannot run.
+            return FromCode(db, rc);
+        }
         const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
-        if (!first || std::string_view(first) != "ok")
-            return {Verdict::Unreadable, std::string("integrity check: ") + (first ? first : "?"), {}};
+        if (!first || std::string_view(first) != "ok") damage = IntegrityProblems(check.Get());
     }
     std::int64_t objects = 0, appId = 0, version = 0;
     if (!QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects, rc) ||
         !QueryInt(db, "PRAGMA application_id", appId, rc) || !QueryInt(db, "PRAGMA user_version", version, rc))
-        return FromCode(db, rc);
-    if (objects == 0 && appId == 0 && version == 0) return {Verdict::Fresh, {}, {}};
-    if (appId != kApplicationId) return {Verdict::Unreadable, "a database of another program", {}};
+        return damage.empty() ? FromCode(db, rc) : Inspection{Verdict::Unreadable, damage, {}};
+    if (objects == 0 && appId == 0 && version == 0 && damage.empty()) return {Verdict::Fresh, {}, {}};
+    const std::string why = damage.empty() ? std::string() : damage + "; ";
+    if (appId != kApplicationId) return {Verdict::Unreadable, why + "a database of another program", {}};
     if (version != kSchemaVersion)
-        return {Verdict::Unreadable, "store format " + std::to_string(version) + " is unknown", {}};
+        return {Verdict::Unreadable, why + "store format " + std::to_string(version) + " is unknown", {}};
 
     Inspection result;
     Statement rows(db, "SELECT key, type, value FROM entries");
     if ((rc = rows.PrepareCode()) != SQLITE_OK) {
         // A missing table or column is a foreign layout, not a failure of the disk.
-        if ((rc & 0xff) == SQLITE_ERROR) return {Verdict::Unreadable, sqlite3_errmsg(db), {}};
+        if ((rc & 0xff) == SQLITE_ERROR || !damage.empty()) return {Verdict::Unreadable, why + sqlite3_errmsg(db), {}};
         return FromCode(db, rc);
     }
     std::pair<std::string, StoreValue> row;
     while ((rc = rows.Step()) == SQLITE_ROW) {
-        if (!ReadRow(rows.Get(), row)) return {Verdict::Unreadable, "entry \"" + row.first + "\" is malformed", {}};
-        result.rows.push_back(std::move(row));
+        if (ReadRow(rows.Get(), row)) result.rows.push_back(std::move(row));
+        else ++result.dropped;
     }
-    if (rc != SQLITE_DONE) return FromCode(db, rc);
+    // A damaged page ends the walk; what was read before it is kept.
+    if (rc != SQLITE_DONE && damage.empty() && !IsUnreadableCode(rc)) return FromCode(db, rc);
+    if (rc != SQLITE_DONE && damage.empty()) damage = std::string("integrity: ") + sqlite3_errmsg(db);
+    if (result.dropped > 0 || !damage.empty()) {
+        result.verdict = Verdict::Salvage;
+        result.reason = damage;
+        if (result.dropped > 0)
+            result.reason += (damage.empty() ? "" : "; ") + std::to_string(result.dropped) +
+                             (result.dropped == 1 ? " malformed entry" : " malformed entries");
+    }
     return result;
 }
 
@@ -261,6 +299,8 @@ std::string MoveAsideUnreadable(const std::string& path, std::string_view stamp)
 
 std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::string& path)
 {
+    // Entries read from a damaged store, carried into the fresh one that replaces it.
+    std::vector<std::pair<std::string, StoreValue>> salvaged;
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
         const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -279,6 +319,22 @@ std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::string& 
         Inspection found = sqlite3_db_readonly(db, "main") == 1
                                ? Inspection{Verdict::Failed, "the file is read-only", {}}
                                : Inspect(db);
+        if (found.verdict == Verdict::Salvage && attempt == 0) {
+            // The original goes aside untouched, for anyone who can recover more from it; the player
+            // keeps every entry that could be read.
+            sqlite3_close(db);
+            const std::string aside = MoveAsideUnreadable(path, LocalStamp());
+            if (aside.empty()) {
+                LogError("store", "the save file " + Quoted(path) + " is damaged (" + found.reason +
+                                      ") and could not be moved aside; this run keeps its progress in memory only");
+                return nullptr;
+            }
+            LogError("store", "the save file " + Quoted(path) + " is damaged (" + found.reason + "); kept the " +
+                                  std::to_string(found.rows.size()) + " readable entries and moved the original to " +
+                                  Quoted(aside));
+            salvaged = std::move(found.rows);
+            continue;
+        }
         if (found.verdict == Verdict::Unreadable && attempt == 0) {
             sqlite3_close(db);
             const std::string aside = MoveAsideUnreadable(path, LocalStamp());
@@ -292,7 +348,7 @@ std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::string& 
             continue;
         }
         if (found.verdict == Verdict::Unreadable || found.verdict == Verdict::Failed ||
-            !Prepare(db, found.verdict == Verdict::Fresh)) {
+            found.verdict == Verdict::Salvage || !Prepare(db, found.verdict == Verdict::Fresh)) {
             LogError("store", "cannot use the save file " + Quoted(path) + " (" +
                                   (found.reason.empty() ? sqlite3_errmsg(db) : found.reason) +
                                   "); this run keeps its progress in memory only");
@@ -301,11 +357,22 @@ std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::string& 
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         sqlite3_busy_timeout(db, kFrameBusyTimeoutMs);
+        if (!salvaged.empty()) found.rows = std::move(salvaged);
         std::unique_ptr<SqliteStoreBackend> backend(new SqliteStoreBackend(db, std::move(found.rows)));
         if (!backend->PrepareStatements()) {
             LogError("store", "cannot use the save file " + Quoted(path) + " (" + sqlite3_errmsg(db) +
                                   "); this run keeps its progress in memory only");
             return nullptr;
+        }
+        if (attempt == 1 && !backend->m_loaded.empty()) {
+            std::vector<StoreChange> rows;
+            rows.reserve(backend->m_loaded.size());
+            for (const auto& [key, value] : backend->m_loaded) rows.push_back({key, &value});
+            if (!backend->Write(false, rows)) {
+                LogError("store", "cannot write the kept entries to " + Quoted(path) + " (" + backend->LastError() +
+                                      "); this run keeps its progress in memory only");
+                return nullptr;
+            }
         }
         return backend;
     }

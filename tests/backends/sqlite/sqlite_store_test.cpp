@@ -323,11 +323,7 @@ std::vector<UnreadableCase> UnreadableCases()
              raw.Exec("PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES(42)");
          }},
         {"UnknownFormatVersion", [](const std::string& p) { MakeOwnStore(p, [](RawDb& r) { r.Exec("PRAGMA user_version=9"); }); }},
-        {"IntEntryHoldingText",
-         [](const std::string& p) {
-             MakeOwnStore(p, [](RawDb& r) { r.Exec("UPDATE entries SET type=0, value='oops' WHERE key='entry7'"); });
-         }},
-        {"DamagedPage",
+        {"DamagedRootPage",
          [](const std::string& p) {
              MakeOwnStore(p, [](RawDb&) {});
              std::string bytes = ReadBytes(p);
@@ -378,6 +374,94 @@ TEST_P(SqliteStoreUnreadable, IsMovedAsideUnchangedAndAnEmptyStoreStarts)
 }
 
 INSTANTIATE_TEST_SUITE_P(SqliteStore, SqliteStoreUnreadable, ::testing::ValuesIn(UnreadableCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Our own store with entries that cannot be read: the rest is kept ---
+
+struct SalvageCase {
+    const char* name;
+    std::function<void(const std::string& path)> damage;
+    int keptAtLeast; ///< of the 300 entries
+    int keptAtMost;
+    const char* logged; ///< part of the one log line
+};
+
+void PrintTo(const SalvageCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<SalvageCase> SalvageCases()
+{
+    auto sql = [](std::string statements) {
+        return [statements](const std::string& p) {
+            MakeOwnStore(p, [&](RawDb& r) { r.Exec("PRAGMA ignore_check_constraints=1;" + statements); });
+        };
+    };
+    return {
+        {"IntEntryHoldingText", sql("UPDATE entries SET type=0, value='oops' WHERE key='entry7'"), 299, 299,
+         "1 malformed entry"},
+        {"FourKindsOfMalformedRow",
+         sql("UPDATE entries SET type=0, value='oops' WHERE key='entry7';"
+             "UPDATE entries SET type=7 WHERE key='entry8';"
+             "UPDATE entries SET key=x'00ff' WHERE key='entry9';"
+             "UPDATE entries SET type=0, value=5000000000 WHERE key='entry10'"),
+         296, 296, "4 malformed entries"},
+        {"DamagedLeafPage",
+         [](const std::string& p) {
+             MakeOwnStore(p, [](RawDb&) {});
+             std::string bytes = ReadBytes(p);
+             ASSERT_GT(bytes.size(), 8 * 4096u);
+             for (std::size_t i = 4 * 4096 + 8; i < 5 * 4096; ++i) bytes[i] = char(0xa5);
+             WriteBytes(p, bytes);
+         },
+         1, 299, "integrity check: "},
+    };
+}
+
+class SqliteStoreSalvage : public ::testing::TestWithParam<SalvageCase> {};
+
+TEST_P(SqliteStoreSalvage, KeepsEveryReadableEntryAndMovesTheOriginalAsideUnchanged)
+{
+    TempDir dir;
+    const std::string path = dir.File();
+    GetParam().damage(path);
+    const std::string original = ReadBytes(path);
+
+    LogCapture log;
+    std::size_t kept = 0;
+    {
+        auto store = OpenSaveStore(path);
+        const auto entries = Entries(*store);
+        kept = entries.size();
+        EXPECT_GE(kept, std::size_t(GetParam().keptAtLeast));
+        EXPECT_LE(kept, std::size_t(GetParam().keptAtMost));
+        for (const auto& [key, value] : entries) EXPECT_TRUE(SameValue(value, std::string(200, 'x'))) << key;
+        store->SetInt("RVC", 7);
+    }
+    ASSERT_EQ(log.lines.size(), 1u) << log.Dump();
+    const std::string& line = log.lines[0].message;
+    EXPECT_EQ(log.lines[0].level, LogLevel::Error);
+    EXPECT_NE(line.find(GetParam().logged), std::string::npos) << line;
+    EXPECT_NE(line.find("kept the " + std::to_string(kept) + " readable entries"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << "one line: " << line;
+    EXPECT_LT(line.size(), 400u) << line;
+
+    std::vector<std::string> aside;
+    for (const auto& name : dir.Names())
+        if (name.rfind("save.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
+            aside.push_back(name);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(dir.path / aside[0]), original);
+
+    // The store that replaced it is healthy and holds what was kept and what was written since.
+    log.lines.clear();
+    auto store = OpenSaveStore(path);
+    EXPECT_EQ(Entries(*store).size(), kept + 1);
+    EXPECT_EQ(store->GetInt("RVC"), 7);
+    EXPECT_TRUE(log.lines.empty()) << log.Dump();
+    EXPECT_EQ(RawDb(path).Text("PRAGMA integrity_check"), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(SqliteStore, SqliteStoreSalvage, ::testing::ValuesIn(SalvageCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteStore, EmptyFileIsAFreshStore)
