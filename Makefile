@@ -1,7 +1,7 @@
 # The two entry points: `make run` plays the game, `make test` builds and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-asan bench soak clean
+.PHONY: deps build run test test-asan bench soak fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -25,9 +25,14 @@ test: build test-asan
 bench: build
 	./build/bench/sg_bench
 
+# Every fuzz target for FUZZ_SECONDS each (CI runs a short pass); see fuzz/run.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@JOBS=$(JOBS) bash fuzz/run $(FUZZ_SECONDS)
+
 # The save store's crash test at 1,000 kills instead of the suite's 200.
 soak: build
 	@cd build && SG_STORE_KILLS=1000 ./tests/backend_tests --gtest_filter='SqliteStoreCrash.*'
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

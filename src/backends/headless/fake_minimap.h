@@ -1,7 +1,10 @@
 #pragma once
-// Minimap, icon and compass of headless runs: plain state to inspect.
+// Minimap, icon and compass of headless runs: plain state to inspect. The targets are references,
+// since a scene load destroys the car they follow before the next car sets itself as the target.
 
+#include "platform/game_object.h"
 #include "platform/kits/minimap.h"
+#include "platform/object_ref.h"
 
 namespace sg {
 
@@ -20,7 +23,7 @@ public:
     GameObject* Target() const override { return m_target; }
 
 private:
-    GameObject* m_target = nullptr;
+    Ref<GameObject> m_target;
 };
 
 class FakeCompass : public Compass {
@@ -29,7 +32,7 @@ public:
     GameObject* Target() const override { return m_target; }
 
 private:
-    GameObject* m_target = nullptr;
+    Ref<GameObject> m_target;
 };
 
 } // namespace sg

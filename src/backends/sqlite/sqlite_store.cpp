@@ -52,10 +52,12 @@ struct Inspection {
     int dropped = 0; // malformed rows skipped
 };
 
+// While a file is inspected, a plain SQLITE_ERROR means its header or schema is one SQLite cannot
+// use ("unsupported file format"): the file is unreadable, not the disk failing. Found by fuzzing.
 bool IsUnreadableCode(int rc)
 {
     rc &= 0xff;
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT || rc == SQLITE_ERROR;
 }
 
 class Statement {

@@ -323,6 +323,14 @@ std::vector<UnreadableCase> UnreadableCases()
              raw.Exec("PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES(42)");
          }},
         {"UnknownFormatVersion", [](const std::string& p) { MakeOwnStore(p, [](RawDb& r) { r.Exec("PRAGMA user_version=9"); }); }},
+        {"UnsupportedSchemaFormat", // found by fuzzing: it used to keep the game from saving for good
+         [](const std::string& p) {
+             MakeOwnStore(p, [](RawDb&) {});
+             std::string bytes = ReadBytes(p);
+             bytes[44] = bytes[45] = bytes[46] = 0;
+             bytes[47] = 9; // schema format number, 1..4 are SQLite's
+             WriteBytes(p, bytes);
+         }},
         {"DamagedRootPage",
          [](const std::string& p) {
              MakeOwnStore(p, [](RawDb&) {});
