@@ -104,6 +104,8 @@ struct RenderQuality {
 struct ColorLookup {
     bool enabled = false;
     float saturation = 1, brightness = 1, contrast = 1, sharpness = 0;
+    /// The colour table the effect maps through; null maps nothing.
+    std::shared_ptr<const Texture> lookupTable;
 };
 
 class Camera : public Component {

@@ -8,21 +8,19 @@
 #include "core/keys.h"
 #include "core/level_xp.h"
 #include "core/text_price.h"
+#include "core/ui_manager.h"
 #include "core/wallet.h"
 #include "platform/engine.h"
 #include "platform/save_store.h"
 #include "scenes/car_models.h"
 #include "scenes/hub_garage.h"
 #include "scenes/scenes.h"
+#include "scenes/settings_menu.h"
 #include "scenes/ui_builders.h"
 #include "settings/setting.h"
 
 namespace sg {
 namespace {
-
-/// The settings menu's sub-panels in index order. Buttons and other components open them by
-/// index, so an index never changes meaning; the menu's own panels take the placeholders' places.
-constexpr int kSettingsPanelCount = 9;
 
 struct Header {
     GameObject* panel;
@@ -73,33 +71,6 @@ void BuildPriceShow(Scene& scene, GameObject* canvas, const Header& header, cons
     price->PriceBox->SetActive(false);
 }
 
-void BuildSettingsMenu(Scene& scene, GameObject* canvas)
-{
-    auto* setting = scene.CreateObject("Setting")->AddComponent<Setting>();
-    GameObject* menu = ui::Panel(scene, "SettingsMenu", canvas, ui::kFullScreen, ui::kBackdrop);
-    setting->_panelSettings = menu;
-
-    const UiRect panelRect{290, 160, 700, 400};
-    for (int i = 0; i < kSettingsPanelCount; ++i) {
-        GameObject* panel = nullptr;
-        if (i == Setting::kShortagePanel) {
-            panel = ui::Panel(scene, "ShortagePanel", menu, panelRect);
-            ui::Text(scene, "Title", panel, {40, 30, 620, 50}, "Not enough money", 34);
-            ui::Text(scene, "Message", panel, {40, 100, 620, 150},
-                     "You do not have enough money or gems for this. Drive, drift and finish missions to earn more.",
-                     24, Label::Align::Left);
-            Button* close = ui::MakeButton(scene, "CloseBtn", panel, {225, 290, 250, 70}, "OK", ui::kAccent);
-            close->OnClick([menu] { menu->SetActive(false); });
-        } else {
-            // Filled by the settings menu itself.
-            panel = ui::Panel(scene, "SettingsPanel" + std::to_string(i), menu, panelRect);
-        }
-        panel->SetActive(false);
-        setting->SettingsPanels.push_back(panel);
-    }
-    menu->SetActive(false);
-}
-
 void BuildHubScene(Scene& scene)
 {
     GameObject* canvas = scene.CreateObject("Canvas");
@@ -119,7 +90,13 @@ void BuildHubScene(Scene& scene)
     BuildHubGarageDialogs(scene, canvas, garageHeader);
 
     // Last, so the menu lies over everything else.
-    BuildSettingsMenu(scene, canvas);
+    SettingsMenuParts parts;
+    if (GameObject* camera = scene.Find("Main Camera")) parts.camera = camera->GetComponent<Camera>();
+    auto* hub = scene.FindObjectOfType<UiManager>(true);
+    if (hub) parts.screenShot = hub->ScreenShot;
+    Setting& setting = BuildSettingsMenu(scene, canvas, parts);
+    if (hub && hub->MainMenu)
+        ui::MakeButton(scene, "SettingsBtn", hub->MainMenu, {0, 532, 260, 64}, "Settings")->OnClick(setting, "OpenSettingsPanels", {0});
     ui::BuildSaveNotice(scene);
 }
 

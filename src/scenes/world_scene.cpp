@@ -37,6 +37,7 @@
 #include "scenes/car_models.h"
 #include "scenes/car_roster.h"
 #include "scenes/scenes.h"
+#include "scenes/settings_menu.h"
 #include "scenes/ui_builders.h"
 #include "scenes/world_parts.h"
 
@@ -555,6 +556,8 @@ void BuildWorldScene(Scene& scene)
     BuildServices(scene, hud, doc ? &*doc : nullptr, plan.lots, wallet);
     BuildDriftMissions(scene, hud, doc ? &*doc : nullptr, wallet);
     BuildParking(scene, hud, doc ? &*doc : nullptr, plan.lots, wallet);
+    // Last, so the menu lies over the driving screen (and the save notice over the menu).
+    BuildDrivingSettingsMenu(scene, hud, camera->GetComponent<Camera>());
     ui::BuildSaveNotice(scene);
 }
 

@@ -188,11 +188,19 @@ TEST(Wallet, StartUpCheckReportsButNeverChangesABalance)
         f.Balances(c.money, c.gem);
         f.store().SetString(keys::kMoneyAtBoot, c.moneyAtBoot);
         f.store().SetString(keys::kGemAtBoot, c.gemAtBoot);
-        const auto before = f.Dump();
+        // The hub's other components write their own first-start entries; the wallet's stay put.
+        auto balances = [&f] {
+            std::vector<std::string> kept;
+            for (const std::string& entry : f.Dump())
+                for (std::string_view key : {"RVC=", "RVG=", "RVMS=", "RVGS=", "FirstStart0="})
+                    if (entry.starts_with(key)) kept.push_back(entry);
+            return kept;
+        };
+        const auto before = balances();
         LogCapture log;
         f.Open();
         f.Seconds(1);
-        EXPECT_EQ(f.Dump(), before);
+        EXPECT_EQ(balances(), before);
         EXPECT_EQ(f.wallet()._money, c.money);
         EXPECT_EQ(f.wallet()._gem, c.gem);
         if (*c.logged) EXPECT_TRUE(log.Has(c.logged)) << (log.lines.empty() ? "no log line" : log.lines[0]);
