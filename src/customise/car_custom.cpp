@@ -3,8 +3,11 @@
 #include <cstddef>
 
 #include "core/keys.h"
+#include "customise/plak.h"
+#include "customise/exhaust_pos.h"
 #include "customise/suspension_workshop.h"
 #include "platform/engine.h"
+#include "platform/kits/vehicle_kit.h"
 #include "platform/save_store.h"
 
 namespace sg {
@@ -61,11 +64,79 @@ void CarCustom::Start()
         if (BodyMat) BodyMat->SetColor("_ReflectionColor", Color::White());
         CameraPos();
     }
+    Invoke("setpos", 0.3f);
+}
+
+VehicleController* CarCustom::Vehicle() const
+{
+    VehicleKit* kit = Kits().vehicles;
+    return kit ? kit->VehicleOf(gameObject()) : nullptr;
 }
 
 void CarCustom::Load()
 {
     if (BodyMat) BodyMat->SetTexture("_ReflectionCubeMap", gameObject().GetScene().renderSettings.reflectionCube);
+    VehicleController* v = Vehicle();
+    if (!v) return;
+    const float front = FLName.empty() ? 0.0f : Store().GetFloat(FLName);
+    const float rear = RName.empty() ? 0.0f : Store().GetFloat(RName);
+    v->SetWheelOffset(Wheel::FrontLeft, front);
+    v->SetWheelOffset(Wheel::FrontRight, front);
+    v->SetWheelOffset(Wheel::RearLeft, rear);
+    v->SetWheelOffset(Wheel::RearRight, rear);
+}
+
+void CarCustom::Save()
+{
+    VehicleController* v = Vehicle();
+    if (!v) return;
+    if (!FLName.empty()) Store().SetFloat(FLName, v->WheelOffset(Wheel::FrontLeft));
+    if (!RName.empty()) Store().SetFloat(RName, v->WheelOffset(Wheel::RearLeft));
+}
+
+void CarCustom::setpos()
+{
+    if (auto* plate = Platepos ? Platepos->GetComponent<sg::Plak>() : nullptr) plate->ChangePos();
+    if (auto* exhaust = Exhaustpos ? Exhaustpos->GetComponent<ExhaustPos>() : nullptr) exhaust->ChangePos();
+}
+
+void CarCustom::Plate(std::string text)
+{
+    Store().SetString(keys::CarPlate(gameObject().name), text);
+    CarPlate = std::move(text);
+    if (auto* plate = FindObjectOfType<sg::Plak>()) plate->SetPos();
+}
+
+void CarCustom::OpenTrunk()
+{
+    if (TrunkPlate) SetPlateToTrunk();
+    if (Trunk && TrunkOpen) {
+        Trunk->SetRotation(TrunkOpen->Rotation());
+        Trunk->SetPosition(TrunkOpen->Position());
+    }
+    if (TrunkScript) TrunkScript->SetActive(true);
+}
+
+void CarCustom::CloseTrunk()
+{
+    if (Trunk && TrunkClose) {
+        Trunk->SetRotation(TrunkClose->Rotation());
+        Trunk->SetPosition(TrunkClose->Position());
+    }
+    if (TrunkPlate) Invoke("SetPlateToNull", 0.1f);
+    if (TrunkScript) TrunkScript->SetActive(false);
+}
+
+void CarCustom::SetPlateToTrunk()
+{
+    auto* plate = Platepos ? Platepos->GetComponent<sg::Plak>() : nullptr;
+    if (plate && plate->PlateB && Trunk) plate->PlateB->SetParent(Trunk);
+}
+
+void CarCustom::SetPlateToNull()
+{
+    auto* plate = Platepos ? Platepos->GetComponent<sg::Plak>() : nullptr;
+    if (plate && plate->PlateB) plate->PlateB->SetParent(&plate->gameObject());
 }
 
 void CarCustom::Update()
@@ -209,6 +280,18 @@ void CarCustom::Describe(Describer& d)
     SG_OP(d, InteriorOff);
     SG_OP(d, LoadS);
     SG_OP(d, CameraPos);
+    SG_FIELD(d, Trunk);
+    SG_FIELD(d, TrunkPlate);
+    SG_FIELD(d, TrunkScript);
+    d.Computed("Platepos", [this]() -> FieldValue { return Platepos.get(); });
+    d.Computed("Exhaustpos", [this]() -> FieldValue { return Exhaustpos.get(); });
+    SG_OP(d, Save);
+    SG_OP(d, setpos);
+    SG_OP(d, Plate);
+    SG_OP(d, OpenTrunk);
+    SG_OP(d, CloseTrunk);
+    SG_OP(d, SetPlateToTrunk);
+    SG_OP(d, SetPlateToNull);
 }
 
 } // namespace sg

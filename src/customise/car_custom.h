@@ -8,8 +8,11 @@
 
 #include "platform/component.h"
 #include "platform/media.h"
+#include "platform/object_ref.h"
 
 namespace sg {
+
+class VehicleController;
 
 class CarCustom : public Component {
     SG_COMPONENT(CarCustom)
@@ -52,6 +55,17 @@ public:
     GameObject* UnderLight = nullptr;
     /// Save-store keys of the front and rear wheel offsets.
     std::string FLName, RName;
+    /// The plate part and the exhaust part, registered by those parts when they are placed.
+    Ref<GameObject> Platepos, Exhaustpos;
+    /// The trunk lid, its two poses, and what is shown while it is open.
+    GameObject* Trunk = nullptr;
+    GameObject* TrunkOpen = nullptr;
+    GameObject* TrunkClose = nullptr;
+    GameObject* TrunkScript = nullptr;
+    /// The plate kind's catalogue slot; its first spawned part is the plate part.
+    GameObject* PlateScript = nullptr;
+    /// The rear plate rides on the trunk lid.
+    bool TrunkPlate = false;
 
     /// Fitting flags: true when the model can mount that kind of catalogue part.
     bool Hood = false, Roof = false, FLight = false, BLight = false, FBump = false, BBump = false, Side = false, Exhaust = false,
@@ -60,8 +74,20 @@ public:
          Sardande = false, Plak = false, Aftabgir = false, AntenBak = false, LWire = false, Decorative = false, Pedal = false,
          WindowVinyl = false, Killometr = false, Zabt = false;
 
-    /// Points the body's reflection at the scene's current environment cube.
+    /// Points the body's reflection at the scene's current environment cube, then puts the
+    /// wheels at their stored offsets.
     void Load();
+    /// Stores the front-left and rear-left wheels' offsets as the front and rear offsets.
+    void Save();
+    /// The plate and exhaust parts find their places again.
+    void setpos();
+    /// Stores a plate text (display form) and shows it on the plate part.
+    void Plate(std::string text);
+    /// Opens or closes the trunk lid; the rear plate rides on it when `TrunkPlate`.
+    void OpenTrunk();
+    void CloseTrunk();
+    void SetPlateToTrunk();
+    void SetPlateToNull();
     /// Re-evaluates the dirt look from the level; outside the garage also stores the level.
     void Dirt();
     /// The clean look, level 0, stored.
@@ -86,6 +112,7 @@ public:
 
 private:
     bool InGarage() const;
+    VehicleController* Vehicle() const;
     void SetGlassDirt(float grey);
     // Composed once: the dirt level is stored every frame while it changes.
     std::string m_dirtKey;

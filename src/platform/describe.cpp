@@ -40,6 +40,13 @@ const OpInfo* Describer::FindOp(std::string_view name) const
     return nullptr;
 }
 
+const OpInfo* Describer::FindOp(std::string_view name, const std::vector<ArgType>& params) const
+{
+    for (const auto& op : ops)
+        if (op.name == name && op.params == params) return &op;
+    return FindOp(name);
+}
+
 const FieldInfo* Describer::FindField(std::string_view name) const
 {
     for (const auto& f : fields)

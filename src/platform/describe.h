@@ -129,6 +129,8 @@ public:
     }
 
     const OpInfo* FindOp(std::string_view name) const;
+    /// An overload by its parameter types, else the first operation of that name.
+    const OpInfo* FindOp(std::string_view name, const std::vector<ArgType>& params) const;
     const FieldInfo* FindField(std::string_view name) const;
 
     std::vector<OpInfo> ops;

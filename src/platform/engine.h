@@ -109,6 +109,7 @@ public:
     Scene* ActiveScene() const { return m_active.get(); }
     /// Objects kept alive across scene loads.
     Scene& Persistent() { return *m_persistent; }
+    const Scene& Persistent() const { return *m_persistent; }
     GameObject* Spawn(std::string_view prefab, GameObject* parent, const Vec3* position = nullptr,
                       const Quat* rotation = nullptr);
     void Destroy(GameObject* object);

@@ -6,8 +6,25 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
+
+#include "platform/math.h"
 
 namespace sg {
+
+/// The pointer (mouse or the first finger) in the 1280 x 720 reference canvas, y downwards.
+struct Pointer {
+    Vec2 position;
+    /// The primary button or the first finger is down.
+    bool held = false;
+    /// It went down, or up, during this frame.
+    bool down = false;
+    bool up = false;
+    /// It lies over a control of the user interface, which takes the press.
+    bool overControl = false;
+    /// Every finger on the screen, in canvas units; empty with a mouse.
+    std::vector<Vec2> touches;
+};
 
 struct Input {
     /// Axis value, 0 when never set.
@@ -28,11 +45,24 @@ struct Input {
         else held.erase(n);
     }
     /// Called by the engine after each frame.
-    void EndFrame() { pressed.clear(); }
+    void EndFrame()
+    {
+        pressed.clear();
+        pointer.down = pointer.up = false;
+    }
+    /// Presses or releases the pointer at a canvas position (backends and scripts).
+    void SetPointer(Vec2 position, bool held)
+    {
+        pointer.position = position;
+        if (held && !pointer.held) pointer.down = true;
+        if (!held && pointer.held) pointer.up = true;
+        pointer.held = held;
+    }
 
     std::unordered_map<std::string, float> axes;
     std::unordered_set<std::string> held;
     std::unordered_set<std::string> pressed;
+    Pointer pointer;
 };
 
 } // namespace sg

@@ -10,7 +10,11 @@ namespace sg {
 Binding::Binding(Component& target, std::string_view op, std::vector<Arg> fixedArgs, bool appendValue, ArgType valueType)
     : m_target(&target), m_op(op), m_fixed(std::move(fixedArgs)), m_appendValue(appendValue)
 {
-    m_info = target.Described().FindOp(op);
+    // Overloads (a button's fixed index, a slider's value) are told apart by their argument types.
+    std::vector<ArgType> types;
+    for (const Arg& a : m_fixed) types.push_back(ArgType(a.index()));
+    if (appendValue) types.push_back(valueType);
+    m_info = target.Described().FindOp(op, types);
     SG_CHECK(m_info, std::string("binding to unknown operation ") + std::string(target.TypeName()) + "." + m_op);
     std::size_t want = m_fixed.size() + (appendValue ? 1 : 0);
     SG_CHECK(m_info->params.size() == want,

@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "scenes/car_roster.h"
+#include "scenes/hub_customise.h"
 #include "scenes/ui_builders.h"
 
 namespace sg {
@@ -466,15 +467,7 @@ void BuildLoading(Scene& scene, GameObject* canvas, UiManager& hub)
 
 void BuildPlaceholders(Scene& scene, GameObject* canvas, UiManager& hub)
 {
-    // The customise screen and the screenshot mode bring their own panels; these keep their places.
-    GameObject* custom = ui::Panel(scene, "CustomShop", canvas, {700, 100, 400, 220});
-    ui::Text(scene, "Title", custom, {10, 10, 380, 44}, "Customise", 30);
-    ui::Text(scene, "Message", custom, {10, 64, 380, 70}, "Paint, parts and stickers are on their way.", 22);
-    BackButton(scene, custom, {10, 150, 140, 54}, hub);
-    hub.CustomShop = custom;
-    hub._customBtns = ui::Panel(scene, "CustomBtns", canvas, {20, 300, 300, 300}, kClear);
-    hub.CustomStart = scene.CreateObject("CustomStart");
-
+    // The screenshot mode brings its own panels; this keeps its place.
     GameObject* shot = ui::Panel(scene, "ScreenShot", canvas, {20, 620, 200, 80}, kClear);
     BackButton(scene, shot, {0, 0, 160, 70}, hub);
     hub.ScreenShot = shot;
@@ -574,7 +567,7 @@ void BuildHubGarage(Scene& scene, GameObject* canvas, const HubHeader& header)
 
     auto* design = scene.CreateObject("GManager")->AddComponent<GManager>();
     design->_stickerNames = config.stickers;
-    // The car's paint binds to this picker until the customise panel publishes its own.
+    // The car's paint binds to the picker published here; the customise panel publishes its own.
     scene.CreateObject("ColorPicker")->AddComponent<ColorPickerHost>()->picker = engine.services.colorPicker;
 
     const PowerBars power = BuildPowerBars(scene, canvas);
@@ -591,6 +584,7 @@ void BuildHubGarage(Scene& scene, GameObject* canvas, const HubHeader& header)
     BuildTuningShop(scene, canvas, *tuning, *hub, config, sounds);
     BuildAfterMarketShop(scene, canvas, *parts, *hub, config, sounds);
     BuildStartGame(scene, canvas, *hub, config);
+    BuildHubCustomise(scene, canvas, *hub);
     BuildPlaceholders(scene, canvas, *hub);
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "backends/audio/mixer_audio.h"
+#include "platform/kits/orbit_rig.h"
+#include "platform/view.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/imgui/imgui_color_picker.h"
 #include "backends/imgui/imgui_ui.h"
@@ -147,6 +149,14 @@ void Runtime::FeedInput(Engine& engine, const WindowEvents& events)
     in.SetButton(car_input::kShiftUp, d.shiftUp);
     in.SetButton(car_input::kShiftDown, d.shiftDown);
     in.SetButton(kBackButton, d.back);
+    // The pointer for the scene itself (orbiting, 3D buttons, sticker placement); the widgets
+    // hear it through the user interface.
+    in.SetPointer({m_ui->PointerX(), m_ui->PointerY()}, m_ui->PointerHeld());
+    in.pointer.overControl = m_ui->PointerOverControl();
+    in.pointer.touches.clear();
+    for (const TouchPoint& t : m_window->Touches()) in.pointer.touches.push_back({t.x * kCanvasWidth, t.y * kCanvasHeight});
+    in.SetAxis(OrbitRig::kLookX, d.lookX);
+    in.SetAxis(OrbitRig::kLookY, d.lookY);
 
     if (VehicleController* car = DrivenVehicle(engine)) {
         VehicleKit& kit = *engine.services.vehicles;

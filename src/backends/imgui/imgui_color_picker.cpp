@@ -19,6 +19,7 @@ void ImguiColorPicker::Build(float scale, bool interactive)
                                              ImGuiColorEditFlags_PickerHueWheel | ImGuiColorEditFlags_NoSidePreview |
                                                  ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoAlpha |
                                                  ImGuiColorEditFlags_NoLabel);
+    m_hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
     ImGui::End();
     if (changed && interactive) {
         m_color = {rgba[0], rgba[1], rgba[2], rgba[3]};

@@ -16,10 +16,13 @@ public:
     /// Builds the picker's window for this frame when shown; call between ImGui's NewFrame and
     /// Render. With `interactive` false (a script plays) it is drawn but does not react.
     void Build(float scale, bool interactive);
+    /// The pointer lay over the picker in the last frame built.
+    bool Hovered() const { return m_visible && m_hovered; }
 
 private:
     Color m_color = Color::White();
     bool m_visible = false;
+    bool m_hovered = false;
 };
 
 } // namespace sg

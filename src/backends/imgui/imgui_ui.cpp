@@ -122,6 +122,10 @@ public:
                HudInput& hud) override;
     void Render() override;
     void TypeKeys(InputField& field, std::string_view text) override;
+    float PointerX() const override { return m_pointerX; }
+    float PointerY() const override { return m_pointerY; }
+    bool PointerHeld() const override { return m_pointerHeld; }
+    bool PointerOverControl() const override { return m_pointerCaught; }
 
 private:
     struct Action {
@@ -197,6 +201,9 @@ private:
     bool m_prevLights = false;
     bool m_prevCamera = false;
     bool m_initialised = false;
+    float m_pointerX = 0, m_pointerY = 0;
+    bool m_pointerHeld = false;
+    bool m_pointerCaught = false;
 };
 
 Ui::~Ui()
@@ -362,6 +369,10 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiT
     ImGui::PopStyleVar(2);
 
     if (colorPicker) colorPicker->Build(m_scale, interactive);
+    m_pointerX = px;
+    m_pointerY = py;
+    m_pointerHeld = io.MouseDown[0];
+    m_pointerCaught = TopItemAt(m_items, px, py) >= 0 || (colorPicker && colorPicker->Hovered());
     if (inspectorVisible) DrawInspector(engine);
     ApplyActions();
 

@@ -73,6 +73,12 @@ public:
     /// A script taps `field` and types `text` into it through the keyboard's path, one code point
     /// a frame over the frames that follow; the field keeps the focus afterwards.
     virtual void TypeKeys(InputField& field, std::string_view text) = 0;
+    /// The pointer in the reference canvas as of the last Build, whether its primary button is
+    /// held, and whether a control or a panel lies under it (and so takes the press).
+    virtual float PointerX() const = 0;
+    virtual float PointerY() const = 0;
+    virtual bool PointerHeld() const = 0;
+    virtual bool PointerOverControl() const = 0;
 
     bool inspectorVisible = false;
     /// The GL texture of a picture (the renderer's).

@@ -164,6 +164,8 @@ DeviceInput SdlWindow::ReadDevices(bool keyboardTaken) const
         in.throttle = std::max(in.throttle, TriggerValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
         in.brake = std::max(in.brake, TriggerValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
         in.steer += StickValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
+        in.lookX += StickValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX));
+        in.lookY += StickValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
         if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) in.steer -= 1;
         if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) in.steer += 1;
         in.handbrake = in.handbrake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);

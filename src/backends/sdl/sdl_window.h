@@ -38,6 +38,7 @@ struct DeviceInput {
     bool nitro = false;  ///< left shift, the controller's X
     bool shiftUp = false;   ///< E, the controller's right shoulder (manual gearbox)
     bool shiftDown = false; ///< Q, the controller's left shoulder
+    float lookX = 0, lookY = 0; ///< the controller's right stick, -1..1 (turns orbit cameras)
 };
 
 /// A finger on the screen; x and y from 0 to 1 across the window.

@@ -1,0 +1,60 @@
+#include "customise/plak.h"
+
+#include "customise/car_custom.h"
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+namespace sg {
+
+void Plak::Start()
+{
+    Invoke("Find", 0.2f);
+    Invoke("SetPos", 0.3f);
+    Invoke("SetPos", 1.0f);
+}
+
+void Plak::Find()
+{
+    // The part sits under the car it belongs to, whose anchors come first: other cars of the
+    // scene carry the same names.
+    GameObject* root = gameObject().Root();
+    const bool onCar = root && root->GetComponent<CarCustom>();
+    Car = onCar ? root : FindWithTag("Car");
+    Pos = Car ? Car->FindDescendant(PosName) : nullptr;
+    PosB = Car ? Car->FindDescendant(PosNameB) : nullptr;
+    if (!Pos) Pos = Component::Find(PosName);
+    if (!PosB) PosB = Component::Find(PosNameB);
+    if (CarCustom* car = Car ? Car->GetComponent<CarCustom>() : nullptr) car->Platepos = &gameObject();
+    SetPos();
+    Invoke("SetPos", 0.2f);
+}
+
+void Plak::SetPos()
+{
+    if (Plate && Pos) Plate->SetPosition(Pos->Position());
+    if (PlateB && PosB) {
+        PlateB->SetPosition(PosB->Position());
+        PlateB->SetRotation(PosB->Rotation());
+    }
+    CarCustom* car = Car ? Car->GetComponent<CarCustom>() : nullptr;
+    const std::string text = car ? car->CarPlate : std::string();
+    if (PlateTxt) PlateTxt->SetText(text);
+    if (PlateTxtB) PlateTxtB->SetText(text);
+}
+
+void Plak::ChangePos() { Invoke("Find", 0.2f); }
+
+void Plak::Describe(Describer& d)
+{
+    SG_FIELD(d, Plate);
+    SG_FIELD(d, PosName);
+    SG_FIELD(d, PlateB);
+    SG_FIELD(d, PosNameB);
+    SG_FIELD(d, PlateTxt);
+    SG_FIELD(d, PlateTxtB);
+    SG_OP(d, Find);
+    SG_OP(d, SetPos);
+    SG_OP(d, ChangePos);
+}
+
+} // namespace sg

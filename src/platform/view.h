@@ -1,0 +1,25 @@
+#pragma once
+// The view the player sees: the main camera, rays from it through a point of the screen and the
+// screen point of a place in the world, in the 1280 x 720 reference canvas the widgets use.
+
+#include "platform/math.h"
+
+namespace sg {
+
+class Camera;
+class Engine;
+
+/// The canvas the widgets are laid out on; the renderer draws the view with this aspect.
+inline constexpr float kCanvasWidth = 1280;
+inline constexpr float kCanvasHeight = 720;
+
+/// The highest enabled camera of the loaded scenes (the one the renderer draws); null when none.
+Camera* MainCamera(const Engine& engine);
+
+/// The ray from `camera` through a canvas point: its origin and unit direction.
+void CanvasRay(const Camera& camera, Vec2 point, Vec3& origin, Vec3& direction);
+
+/// The canvas point where a world position appears; false when it lies behind the camera.
+bool WorldToCanvas(const Camera& camera, const Vec3& world, Vec2& point);
+
+} // namespace sg
