@@ -190,8 +190,9 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
         if (game) {
             services.browser = desktop->SystemBrowser();
             if (o.now.empty() && o.systemLanguage.empty()) services.device = desktop->SystemDevice();
-            services.colorPicker = desktop->Picker();
         }
+        // In the window the picker is drawn, and a script's picks go through it too.
+        services.colorPicker = desktop->Picker();
     }
     Engine engine(services);
     vehicles.Attach(engine);
@@ -227,7 +228,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
         }
     }
     ScriptRunner runner(engine, std::cout, o.fps);
-    runner.pickColor = [&scriptedPicker](const Color& c) { scriptedPicker.Pick(c); };
+    runner.pickColor = [picker = services.colorPicker](const Color& c) { picker->Pick(c); };
     if (desktop) {
         runner.afterFrame = [&] { desktop->ShowScriptFrame(engine); };
         runner.capture = [&](const std::string& path) { return desktop->Capture(engine, path); };

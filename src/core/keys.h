@@ -183,6 +183,12 @@ inline constexpr std::string_view kMatcapTexture = "MatcapTexture";             
 inline constexpr std::string_view kReflectionIntensity = "ReflectionIntensity"; ///< float, after a paint-slot material name
 inline constexpr std::string_view kCuttOff = "CuttOff";                         ///< float, after a paint-slot material name
 
+/// The wheel-offset keys a car model carries: model name + "_FrontSpacer" / "_RearSpacer".
+inline constexpr std::string_view kFrontSpacer = "_FrontSpacer";
+inline constexpr std::string_view kRearSpacer = "_RearSpacer";
+inline std::string FrontSpacer(std::string_view modelName) { return Join(modelName, kFrontSpacer); }
+inline std::string RearSpacer(std::string_view modelName) { return Join(modelName, kRearSpacer); }
+
 inline std::string DirtLvl(std::string_view carObjectName) { return Join(kDirtLvl, carObjectName); }
 inline std::string CarPlate(std::string_view carObjectName) { return Join(kCarPlate, carObjectName); }
 /// The secondary colour channel of a paint slot: its design-time colour key + "SecondPaint".

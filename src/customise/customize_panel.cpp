@@ -76,6 +76,9 @@ void CustomizePanel::OnDestroy()
 
 void CustomizePanel::LoadBtns()
 {
+    // The hub shows the screen before it asks for the buttons; the panel's own start comes earlier.
+    if (PanelRoot && PanelRoot->ActiveInHierarchy())
+        for (GameObject* o : HideWhileOpen) Show(o, false);
     Car = FindWithTag("Car");
     KillBtns();
     Invoke("SetBtns", 0.2f);
@@ -159,6 +162,9 @@ void CustomizePanel::KillPnls()
 void CustomizePanel::OnPnls()
 {
     for (GameObject* c : Controllers()) Show(c, true);
+    // The hub's own back button closes the screen and then calls this.
+    if (PanelRoot && !PanelRoot->ActiveInHierarchy())
+        for (GameObject* o : HideWhileOpen) Show(o, true);
 }
 
 void CustomizePanel::ColorPickerPanel()

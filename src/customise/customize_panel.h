@@ -92,6 +92,8 @@ public:
     Wallet* PriceTXT = nullptr;
     /// Where the sub-panels named by the open operations are looked up (shown or hidden).
     GameObject* PanelRoot = nullptr;
+    /// Other screens' objects that would lie over this one: hidden while it is open.
+    std::vector<GameObject*> HideWhileOpen;
 
     void LoadBtns();
     void SetBtns();

@@ -3,12 +3,17 @@
 #include "customise/customize_panel.h"
 #include "platform/engine.h"
 #include "platform/kits/vehicle_kit.h"
+#include "platform/widgets.h"
 
 namespace sg {
 
 void WheelTransformSlider::Find()
 {
     m_car = customizePanel && customizePanel->Car ? customizePanel->Car.get() : FindWithTag("Car");
+    if (VehicleController* v = Vehicle()) {
+        if (FrontSlider) FrontSlider->SetValueWithoutNotify(v->WheelOffset(Wheel::FrontLeft));
+        if (RearSlider) RearSlider->SetValueWithoutNotify(v->WheelOffset(Wheel::RearLeft));
+    }
 }
 
 VehicleController* WheelTransformSlider::Vehicle() const

@@ -8,12 +8,16 @@
 namespace sg {
 
 class CustomizePanel;
+class Slider;
 class VehicleController;
 
 class WheelTransformSlider : public Component {
     SG_COMPONENT(WheelTransformSlider)
 public:
     CustomizePanel* customizePanel = nullptr;
+    /// The two sliders; they show the wheels' offsets when the wheels are taken.
+    Slider* FrontSlider = nullptr;
+    Slider* RearSlider = nullptr;
 
     /// Takes the wheels of the panel's car.
     void Find();

@@ -136,7 +136,10 @@ void selectplayer::Loadin()
 {
     VehicleKit* kit = Kits().vehicles;
     if (VehicleController* vehicle = kit ? kit->PlayerVehicle() : nullptr) {
-        LoadVehicleSettings(Store(), *vehicle, SettingsPart::Stance);
+        // The whole stored set, not only the stance: the tuning workshop adds its steps to what
+        // the car has now and saves the whole set, so a car spawned with its model's torque would
+        // overwrite the steps bought on an earlier visit.
+        LoadVehicleSettings(Store(), *vehicle, SettingsPart::Whole);
         LoadKitFlags(Store(), *vehicle);
     }
     if (TuningS) TuningS->ShowCarPower();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/keys.h"
 #include "customise/car_custom.h"
 #include "customise/color_preview.h"
 #include "platform/engine.h"
@@ -254,6 +255,8 @@ void DecorateCarAppearance(GameObject& root, const CarModelParts& parts)
     car->SeatCameraPos = root.FindChild(car_anchor::kSeatCameraPos);
     car->Smoke = root.FindChild(car_anchor::kSmoke);
     car->UnderLight = root.FindChild(car_anchor::kUnderLight);
+    car->FLName = keys::FrontSpacer(parts.spec.name);
+    car->RName = keys::RearSpacer(parts.spec.name);
     SetFittingFlags(*car, parts.spec);
     // A fresh car shows its dashboard unlit.
     car->DashOff();

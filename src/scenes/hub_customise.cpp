@@ -121,26 +121,28 @@ void BuildPaint(Scene& scene, GameObject* root, CustomizePanel& panel)
 /// appears once something was changed.
 void BuildSuspension(Scene& scene, GameObject* root, CustomizePanel& panel, SuspensionWorkshop& workshop, WheelTransformSlider& spacers)
 {
-    GameObject* pnl = Group(scene, "SuspensionPnl", root, {20, 170, 560, 530}, kGroup);
+    GameObject* pnl = Group(scene, "SuspensionPnl", root, {20, 170, 420, 530}, kGroup);
     panel.SuspensionPnl = pnl;
-    ui::Text(scene, "Title", pnl, {0, 6, 560, 36}, "Wheels and ride height", 26);
+    ui::Text(scene, "Title", pnl, {0, 6, 420, 36}, "Wheels and ride height", 26);
 
-    ui::Text(scene, "SpacerCaption", pnl, {16, 48, 528, 28}, "Wheel spacers", 22, Label::Align::Left);
-    ui::Text(scene, "FrontCaption", pnl, {16, 82, 80, 30}, "Front", 20, Label::Align::Left);
-    Slider* front = ui::Bar(scene, "FrontSpacer", pnl, {100, 84, 440, 26}, -0.05f, 0.12f);
-    ui::Text(scene, "RearCaption", pnl, {16, 120, 80, 30}, "Rear", 20, Label::Align::Left);
-    Slider* rear = ui::Bar(scene, "RearSpacer", pnl, {100, 122, 440, 26}, -0.05f, 0.12f);
-    Button* saveSpacer = Btn(scene, "SaveSpacerBtn", pnl, {300, 156, 244, 46}, "Save spacers (3 gems)", ui::kAccent);
+    ui::Text(scene, "SpacerCaption", pnl, {16, 48, 388, 28}, "Wheel spacers", 22, Label::Align::Left);
+    ui::Text(scene, "FrontCaption", pnl, {16, 82, 70, 30}, "Front", 20, Label::Align::Left);
+    Slider* front = ui::Bar(scene, "FrontSpacer", pnl, {90, 84, 310, 26}, -0.05f, 0.12f);
+    ui::Text(scene, "RearCaption", pnl, {16, 120, 70, 30}, "Rear", 20, Label::Align::Left);
+    Slider* rear = ui::Bar(scene, "RearSpacer", pnl, {90, 122, 310, 26}, -0.05f, 0.12f);
+    Button* saveSpacer = Btn(scene, "SaveSpacerBtn", pnl, {156, 156, 248, 46}, "Save spacers (3 gems)", ui::kAccent);
     saveSpacer->OnClick(panel, "SaveSpacer");
     panel._saveSpacer = &saveSpacer->gameObject();
     for (Slider* s : {front, rear}) {
         s->interactable = true;
         s->OnValueChanged([o = panel._saveSpacer](float) { o->SetActive(true); });
     }
+    spacers.FrontSlider = front;
+    spacers.RearSlider = rear;
     front->OnValueChanged(spacers, "SetFrontWheelsTransform");
     rear->OnValueChanged(spacers, "SetRearWheelsTransform");
 
-    ui::Text(scene, "HeightCaption", pnl, {16, 214, 528, 28}, "Ride height (hydraulics)", 22, Label::Align::Left);
+    ui::Text(scene, "HeightCaption", pnl, {16, 214, 388, 28}, "Ride height (hydraulics)", 22, Label::Align::Left);
     struct Corner {
         const char* name;
         const char* caption;
@@ -149,28 +151,28 @@ void BuildSuspension(Scene& scene, GameObject* root, CustomizePanel& panel, Susp
         float x, y;
     };
     const Corner corners[] = {
-        {"FL", "Front left", "SetFrontLEFTSuspensionDistancesHigh", "SetFrontLeftSuspensionDistancesDown", 16, 250},
-        {"FR", "Front right", "SetFrontRIGHTSuspensionDistancesHigh", "SetFrontRIGHTSuspensionDistancesDown", 284, 250},
-        {"RL", "Rear left", "SetREARLEFTSuspensionDistancesHigh", "SetREARLEFTSuspensionDistancesDown", 16, 316},
-        {"RR", "Rear right", "SetREARRIGHTSuspensionDistancesHigh", "SetREARRIGHTSuspensionDistancesDown", 284, 316}};
+        {"FL", "Front L", "SetFrontLEFTSuspensionDistancesHigh", "SetFrontLeftSuspensionDistancesDown", 16, 250},
+        {"FR", "Front R", "SetFrontRIGHTSuspensionDistancesHigh", "SetFrontRIGHTSuspensionDistancesDown", 216, 250},
+        {"RL", "Rear L", "SetREARLEFTSuspensionDistancesHigh", "SetREARLEFTSuspensionDistancesDown", 16, 316},
+        {"RR", "Rear R", "SetREARRIGHTSuspensionDistancesHigh", "SetREARRIGHTSuspensionDistancesDown", 216, 316}};
     std::vector<Button*> changes;
     for (const Corner& c : corners) {
-        ui::Text(scene, std::string(c.name) + "Caption", pnl, {c.x, c.y, 120, 56}, c.caption, 20, Label::Align::Left);
-        Button* up = Btn(scene, std::string(c.name) + "Up", pnl, {c.x + 124, c.y + 4, 64, 48}, "Up");
-        Button* down = Btn(scene, std::string(c.name) + "Down", pnl, {c.x + 192, c.y + 4, 64, 48}, "Down");
+        ui::Text(scene, std::string(c.name) + "Caption", pnl, {c.x, c.y, 72, 56}, c.caption, 18, Label::Align::Left);
+        Button* up = Btn(scene, std::string(c.name) + "Up", pnl, {c.x + 72, c.y + 4, 58, 48}, "Up");
+        Button* down = Btn(scene, std::string(c.name) + "Down", pnl, {c.x + 132, c.y + 4, 58, 48}, "Down");
         up->OnClick(workshop, c.up);
         down->OnClick(workshop, c.down);
         changes.push_back(up);
         changes.push_back(down);
     }
-    ui::Text(scene, "HopCaption", pnl, {16, 384, 100, 48}, "Hop", 20, Label::Align::Left);
+    ui::Text(scene, "HopCaption", pnl, {16, 384, 60, 48}, "Hop", 20, Label::Align::Left);
     const char* hops[][2] = {{"Front", "FrontHidro"}, {"Rear", "RearHidro"}, {"Left", "LeftHidro"}, {"Right", "RighttHidro"}};
-    float x = 110;
+    float x = 80;
     for (const auto& h : hops) {
-        Btn(scene, std::string("Hop") + h[0], pnl, {x, 384, 100, 48}, h[0])->OnClick(workshop, h[1]);
-        x += 108;
+        Btn(scene, std::string("Hop") + h[0], pnl, {x, 384, 80, 48}, h[0])->OnClick(workshop, h[1]);
+        x += 86;
     }
-    Button* saveSuspension = Btn(scene, "SaveSuspensionBtn", pnl, {276, 460, 268, 54}, "Save ride height (3 gems)", ui::kAccent);
+    Button* saveSuspension = Btn(scene, "SaveSuspensionBtn", pnl, {152, 460, 252, 54}, "Save ride height (3 gems)", ui::kAccent);
     saveSuspension->OnClick(panel, "SaveSuspension");
     panel._saveSuspension = &saveSuspension->gameObject();
     for (Button* b : changes) b->OnClick([o = panel._saveSuspension] { o->SetActive(true); });

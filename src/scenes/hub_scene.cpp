@@ -9,6 +9,7 @@
 #include "core/level_xp.h"
 #include "core/text_price.h"
 #include "core/ui_manager.h"
+#include "customise/customize_panel.h"
 #include "core/wallet.h"
 #include "platform/engine.h"
 #include "platform/save_store.h"
@@ -87,6 +88,9 @@ void BuildHubScene(Scene& scene)
     const HubHeader garageHeader{header.panel, coin, gem};
     BuildHubGarage(scene, canvas, garageHeader);
     BuildHubOnline(scene, canvas);
+    // The online buttons stand where the customise screen has its picker and paint options.
+    if (GameObject* online = canvas->FindChild("OnlineMenu"))
+        if (auto* panel = scene.FindObjectOfType<CustomizePanel>(true)) panel->HideWhileOpen.push_back(online);
     BuildHubGarageDialogs(scene, canvas, garageHeader);
 
     // Last, so the menu lies over everything else.

@@ -7,13 +7,6 @@ namespace sg {
 
 class FakeColorPicker : public ColorPicker {
 public:
-    /// The player picks a colour: it is shown and every subscriber hears of it.
-    void Pick(const Color& color)
-    {
-        m_color = color;
-        m_colorChanged.Fire(color);
-    }
-
     Color CurrentColor() const override { return m_color; }
     void SetColor(const Color& color) override { m_color = color; }
     bool IsVisible() const override { return m_visible; }

@@ -18,6 +18,13 @@ public:
     virtual bool IsVisible() const = 0;
     virtual void SetVisible(bool visible) = 0;
 
+    /// A pick as the player makes it (scripts): the picker moves there and the subscribers hear.
+    void Pick(const Color& color)
+    {
+        SetColor(color);
+        m_colorChanged.Fire(color);
+    }
+
     /// Fired with each colour the player picks.
     KitEvent<Color>& ColorChanged() { return m_colorChanged; }
 
