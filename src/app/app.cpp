@@ -32,6 +32,7 @@
 #include "core/keys.h"
 #include "online/web_service.h"
 #include "platform/save_store.h"
+#include "scenes/asset_check.h"
 #include "scenes/game.h"
 
 namespace sg {
@@ -218,6 +219,11 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     if (!o.serviceUrl.empty()) engine.resources.RegisterText(std::string(service::kServiceUrlOverride), o.serviceUrl);
     engine.clock.fixedDeltaTime = 1.0f / 60.0f;
     engine.resources.SetAssetRoot(o.assets);
+    // A data file the game cannot hold stops it here, with the reason, rather than half-way in.
+    if (const std::string problem = CheckAssets(engine.resources); !problem.empty()) {
+        LogError("assets", problem + "; the game does not start");
+        return 2;
+    }
     RegisterGame(engine);
     if (desktop) {
         desktop->SetFieldFormatter(FormatFieldValue);

@@ -92,8 +92,8 @@ void BuildSaveNotice(Scene& scene)
 {
     GameObject* root = scene.CreateObject("SaveNoticeCanvas");
     auto* notice = root->AddComponent<SaveNotice>();
-    notice->Notice = Panel(scene, "SaveNotice", root, {240, 92, 800, 64}, {0.55f, 0.08f, 0.08f, 0.95f});
-    notice->NoticeTxt = Text(scene, "SaveNoticeTxt", notice->Notice, {16, 4, 768, 56}, "", 20);
+    notice->Notice = Panel(scene, "SaveNotice", root, {296, 92, 796, 64}, {0.55f, 0.08f, 0.08f, 0.95f});
+    notice->NoticeTxt = Text(scene, "SaveNoticeTxt", notice->Notice, {12, 4, 772, 56}, "", 20);
     notice->Notice->SetActive(false);
 }
 
