@@ -26,6 +26,7 @@
 #include "backends/sqlite/sqlite_store.h"
 #include "backends/headless/fake_minimap.h"
 #include "backends/parking/course_judge.h"
+#include "backends/racing/waypoint_racer.h"
 #include "backends/traffic/lane_traffic.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -151,6 +152,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     BulletVehicleKit vehicles;
     LaneTraffic traffic;
     CourseJudge parkingJudge;
+    WaypointRacer racingAi;
     FakeMinimap minimap;
     FakeCompass compass;
     Services services;
@@ -164,6 +166,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     services.vehicles = &vehicles;
     services.traffic = &traffic;
     services.parkingJudge = &parkingJudge;
+    services.racingAi = &racingAi;
     services.minimap = &minimap;
     services.compass = &compass;
     // Until a real ad network is wired in, the development network answers every advert at the
@@ -199,6 +202,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     vehicles.Attach(engine);
     traffic.Attach(engine);
     parkingJudge.Attach(engine);
+    racingAi.Attach(engine);
     // The device clock follows the virtual clock, so a scripted run sees time pass.
     engine.AddFrameHook([&device](float dt) { device.Advance(dt); });
     engine.AddFrameHook([&adverts](float) { adverts.Poll(); });

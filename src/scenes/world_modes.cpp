@@ -1,14 +1,22 @@
 // The world's modes: drift missions, parking levels and street races, with their markers, panels
 // and courses, from assets/world.json.
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/wallet.h"
+#include "garage/loadplayer.h"
+#include "modes/ai_car.h"
 #include "modes/drift_mission.h"
+#include "modes/street_drag_race.h"
+#include "modes/street_race_manager.h"
 #include "modes/levels_parking.h"
 #include "modes/parking_course.h"
 #include "modes/parkings_levels.h"
 #include "platform/engine.h"
+#include "platform/kits/vehicle_kit.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -265,6 +273,250 @@ void BuildParking(Scene& scene, GameObject* hud, const json::Value* root, const 
             for (float x : {-2.6f, 2.6f}) solid("Cone", {0.35f, 0.7f, 0.35f}, {x, 0.35f, -4.5f - 3.0f * float(k)}, conePaint);
         levels->LevelsEnd.push_back(goal);
         judge->timeLimits.push_back(Number(c, "time", 60));
+    }
+}
+
+} // namespace sg
+
+namespace sg {
+
+namespace {
+
+struct RacePlan {
+    std::string name;
+    std::string caption;
+    Vec3 zone;          ///< start zone in the city
+    float zoneYaw = 0;
+    Vec3 grid;          ///< where the course stands: the start line, facing the race
+    float gridYaw = 0;
+    Vec3 half;          ///< the halfway gate, world
+    float halfYaw = 0;
+    Vec3 finish;        ///< the finish line, world
+    float finishYaw = 0;
+    std::vector<Vec3> line;
+    int opponents = 1;
+    int candidates = 2;
+    float opponentKmh = 150;
+    float opponentTorque = 260;
+};
+
+Vec3 Point(const json::Value* v, float y = 0) { return {Item(v, 0, 0), y, Item(v, 1, 0)}; }
+
+std::vector<RacePlan> ReadRaces(const json::Value* root)
+{
+    std::vector<RacePlan> out;
+    const json::Value* races = List(root, "races");
+    if (!races) return out;
+    for (const json::Value& r : races->Items()) {
+        RacePlan p;
+        const json::Value* name = r.Find("name");
+        const json::Value* caption = r.Find("caption");
+        p.name = name ? name->AsString() : "Race";
+        p.caption = caption ? caption->AsString() : p.name;
+        p.zone = Point(r.Find("zone"));
+        p.zoneYaw = Item(r.Find("zone"), 2, 0);
+        p.grid = Point(r.Find("grid"));
+        p.gridYaw = Item(r.Find("grid"), 2, 0);
+        p.half = Point(r.Find("half"));
+        p.halfYaw = Item(r.Find("half"), 2, 0);
+        p.finish = Point(r.Find("finish"));
+        p.finishYaw = Item(r.Find("finish"), 2, 0);
+        if (const json::Value* line = List(&r, "line"))
+            for (const json::Value& pt : line->Items()) p.line.push_back(Point(&pt));
+        p.opponents = int(Number(&r, "opponents", 1));
+        p.candidates = std::max(p.opponents, int(Number(&r, "candidates", 2)));
+        p.opponentKmh = Number(&r, "opponentKmh", 150);
+        p.opponentTorque = Number(&r, "opponentTorque", 260);
+        if (p.line.size() >= 2) out.push_back(std::move(p));
+    }
+    return out;
+}
+
+GameObject* Box(Scene& scene, const char* name, GameObject* parent, MeshKind kind, Vec3 size, Vec3 at, const MaterialPtr& paint)
+{
+    GameObject* o = scene.CreateObject(name, parent);
+    o->localPosition = at;
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh.kind = kind;
+    r->mesh.size = size;
+    r->materials.push_back(paint);
+    return o;
+}
+
+/// A gate across the road: a trigger with an arch over it.
+GameObject* Gate(Scene& scene, const char* name, GameObject* parent, Vec3 local, float yawLocal, const MaterialPtr& paint)
+{
+    GameObject* g = scene.CreateObject(name, parent);
+    g->localPosition = local;
+    g->localRotation = Quat::Euler(0, yawLocal, 0);
+    auto* c = g->AddComponent<Collider>();
+    c->isTrigger = true;
+    c->size = {16, 4, 2};
+    c->center = {0, 2, 0};
+    Box(scene, "Banner", g, MeshKind::Box, {15, 0.8f, 0.3f}, {0, 5.5f, 0}, paint);
+    for (float x : {-7.5f, 7.5f}) Box(scene, "Post", g, MeshKind::Cylinder, {0.3f, 5.5f, 0.3f}, {x, 2.75f, 0}, paint);
+    return g;
+}
+
+/// An opponent: a plain sedan on the car-controller kit, its body tagged "AiPlayer".
+GameObject* Opponent(Scene& scene, GameObject* parent, const std::string& name, Vec3 local, const MaterialPtr& paint,
+                     const MaterialPtr& dark, float kmh, float torque)
+{
+    GameObject* car = scene.CreateObject(name, parent);
+    car->localPosition = local;
+    car->AddComponent<Rigidbody>();
+    GameObject* body = Box(scene, "Body", car, MeshKind::RoundedBox, {1.8f, 0.7f, 4.3f}, {0, 0.7f, 0}, paint);
+    body->tag = "AiPlayer";
+    auto* col = body->AddComponent<Collider>();
+    col->size = {1.8f, 0.7f, 4.3f};
+    Box(scene, "Cabin", car, MeshKind::RoundedBox, {1.6f, 0.55f, 2.2f}, {0, 1.3f, -0.2f}, dark);
+    const float wx = 0.78f, wz = 1.3f;
+    const Vec3 wheels[4] = {{-wx, 0.36f, wz}, {wx, 0.36f, wz}, {-wx, 0.36f, -wz}, {wx, 0.36f, -wz}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* w = Box(scene, std::string(kWheelObjectNames[i]).c_str(), car, MeshKind::Cylinder, {0.68f, 0.24f, 0.68f}, wheels[i], dark);
+        w->localRotation = Quat::Euler(0, 0, 90);
+    }
+    auto* ai = car->AddComponent<AiCar>();
+    ai->design.settings.maximumSpeed = kmh;
+    ai->design.settings.maximumTorque = torque;
+    ai->design.useFuelConsumption = false;
+    return car;
+}
+
+} // namespace
+
+void BuildRing(Scene& scene, const json::Value* root)
+{
+    const json::Value* ring = root ? root->Find("ring") : nullptr;
+    if (!ring) return;
+    const float r = Number(ring, "offset", 275), width = Number(ring, "width", 14);
+    auto asphalt = Paint("Ring Asphalt", Color::White());
+    auto concrete = Paint("Ring Wall", {0.72f, 0.72f, 0.7f, 1});
+    GameObject* holder = scene.CreateObject("RingRoad");
+    const float length = 2 * r + width;
+    for (int side = 0; side < 4; ++side) {
+        const bool alongX = side < 2;
+        const float c = side % 2 == 0 ? -r : r;
+        GameObject* road = Box(scene, "Ring Road", holder, MeshKind::RoadStrip, {width, 0, length},
+                               alongX ? Vec3{0, 0.015f, c} : Vec3{c, 0.017f, 0}, asphalt);
+        if (alongX) road->localRotation = Quat::Euler(0, 90, 0);
+        GameObject* surface = scene.CreateObject("Surface", road);
+        surface->localPosition = {0, -0.11f, 0};
+        surface->tag = "Road";
+        surface->AddComponent<Collider>()->size = {width, 0.2f, length};
+        // The outer wall keeps the race on the ring; the city wall is its inner side.
+        const float out = c + (c < 0 ? -1 : 1) * (width / 2 + 1.5f);
+        const Vec3 wallSize = alongX ? Vec3{length + 4, 2, 1} : Vec3{1, 2, length + 4};
+        GameObject* wall = Box(scene, "Ring Wall", holder, MeshKind::Box, wallSize, alongX ? Vec3{0, 1, out} : Vec3{out, 1, 0}, concrete);
+        wall->tag = "Wall";
+        wall->AddComponent<Collider>()->size = wallSize;
+    }
+}
+
+void BuildRaces(Scene& scene, GameObject* hud, const json::Value* root)
+{
+    const std::vector<RacePlan> races = ReadRaces(root);
+    if (races.empty()) return;
+    auto* manager = scene.CreateObject("StreetRaceManager")->AddComponent<StreetRaceManager>();
+    manager->loadplayer = scene.FindObjectOfType<Loadplayer>(true);
+
+    GameObject* start = ui::Panel(scene, "_racePnlStart", hud, {390, 170, 500, 300});
+    ui::Text(scene, "Title", start, {0, 12, 500, 44}, "Street race", 32);
+    ui::Text(scene, "Text", start, {20, 64, 460, 110}, "Pass the halfway gate, then be first over the finish line. Win: 500+ money, 2 gems.", 22);
+    ui::MakeButton(scene, "RaceBtn", start, {60, 200, 180, 56}, "Race", ui::kAccent)->OnClick(*manager, "StartRace");
+    ui::MakeButton(scene, "CloseBtn", start, {260, 200, 180, 56}, "Close")->OnClick([start] { start->SetActive(false); });
+    start->SetActive(false);
+    manager->_racePnlStart = start;
+
+    GameObject* end = ui::Panel(scene, "_racePnlEnd", hud, {390, 170, 500, 340});
+    manager->_winTxt = &ui::Text(scene, "_winTxt", end, {0, 12, 500, 50}, "You win!", 36)->gameObject();
+    manager->_loseTxt = &ui::Text(scene, "_loseTxt", end, {0, 12, 500, 50}, "Beaten", 36)->gameObject();
+    manager->_winTxt->SetActive(false);
+    manager->_loseTxt->SetActive(false);
+    const char* captions[] = {"Money", "Gems", "Experience"};
+    Label** values[] = {&manager->_rewardTxt, &manager->_rewardGem, &manager->_rewardXp};
+    for (int i = 0; i < 3; ++i) {
+        ui::Text(scene, std::string(captions[i]) + "Caption", end, {60, 80 + 44.0f * float(i), 200, 40}, captions[i], 24, Label::Align::Left);
+        *values[i] = ui::Text(scene, std::string(captions[i]) + "Value", end, {280, 80 + 44.0f * float(i), 180, 40}, "", 24, Label::Align::Left);
+    }
+    ui::MakeButton(scene, "EndRaceBtn", end, {150, 250, 200, 60}, "Back to the city", ui::kAccent)->OnClick(*manager, "EndRace");
+    end->SetActive(false);
+    manager->_racePnlEnd = end;
+
+    GameObject* countdown = ui::Panel(scene, "RaceCountdown", hud, {540, 120, 200, 120}, Color::Clear());
+    manager->countdownText = ui::Text(scene, "TxtDisplay", countdown, {0, 0, 200, 120}, "", 96);
+    countdown->SetActive(false);
+    manager->countdownPanel = countdown;
+
+    auto paint = Paint("Marker Race", {1, 0.25f, 0.25f, 0.5f});
+    auto icon = ui::DiscPicture("RaceIcon", 16, {1, 0.25f, 0.25f, 1});
+    for (const RacePlan& race : races) {
+        GameObject* grid = scene.CreateObject(race.name + " Grid");
+        grid->localPosition = race.grid;
+        grid->localRotation = Quat::Euler(0, race.gridYaw, 0);
+        GameObject* zone = RoadMarker(scene, race.name + " Start", race.zone, race.zoneYaw, paint, {10, 4, 10});
+        auto* drag = zone->AddComponent<StartDrag>();
+        drag->_startPnl = start;
+        drag->course = race.name;
+        drag->spawnAt = grid;
+        MapIcon(scene, race.name + " Icon", race.zone.x, race.zone.z, icon);
+    }
+}
+
+void RegisterRacePrefabs(Engine& engine)
+{
+    std::optional<json::Value> doc;
+    if (auto text = engine.resources.LoadText("world.json")) doc = json::Parse(*text);
+    const std::vector<RacePlan> races = ReadRaces(doc ? &*doc : nullptr);
+    auto banner = Paint("Race Banner", {0.95f, 0.95f, 0.95f, 1});
+    auto finishPaint = Paint("Finish Banner", {0.1f, 0.1f, 0.1f, 1});
+    auto red = Paint("Lamp Red", {1, 0.1f, 0.05f, 1});
+    auto green = Paint("Lamp Green", {0.1f, 1, 0.2f, 1});
+    auto dark = Paint("Opponent Glass", {0.08f, 0.08f, 0.1f, 1});
+    const MaterialPtr opponentPaints[] = {Paint("Opponent Yellow", {0.95f, 0.75f, 0.1f, 1}), Paint("Opponent Green", {0.1f, 0.6f, 0.3f, 1}),
+                                          Paint("Opponent Purple", {0.5f, 0.2f, 0.7f, 1})};
+    for (const RacePlan& race : races) {
+        engine.resources.RegisterPrefab(race.name, [=](GameObject& root) {
+            Scene& scene = root.GetScene();
+            const Quat toLocal = Quat::Euler(0, -race.gridYaw, 0);
+            auto local = [&](Vec3 world) { return toLocal * (world - race.grid); };
+            auto* course = root.AddComponent<StreetDragRace>();
+            course->opponentsPerRace = race.opponents;
+            course->opponentKmh = race.opponentKmh;
+            course->line = race.line;
+            GameObject* slot = scene.CreateObject("_playerPosition", &root);
+            slot->localPosition = {-3, 0.3f, 0};
+            course->_playerPosition = slot;
+            // Candidates: beside the player, then behind on both lanes.
+            const Vec3 places[] = {{3, 0.3f, 0}, {-3, 0.3f, -9}, {3, 0.3f, -9}};
+            const float lanes[] = {3, -3, 3};
+            for (int i = 0; i < race.candidates && i < 3; ++i) {
+                // With one opponent every candidate waits in the lane beside the player.
+                const int place = race.opponents == 1 ? 0 : i;
+                course->_playerAi.push_back(Opponent(scene, &root, "Opponent " + std::to_string(i), places[place],
+                                                     opponentPaints[i], dark, race.opponentKmh + 10, race.opponentTorque));
+                course->laneOffsets.push_back(lanes[place]);
+            }
+            // The start lights on a gantry over the grid.
+            GameObject* gantry = Box(scene, "Gantry", &root, MeshKind::Box, {16, 0.6f, 0.6f}, {0, 6, 6}, banner);
+            course->_red1 = Box(scene, "_red1", gantry, MeshKind::Sphere, {0.9f, 0.9f, 0.9f}, {-1.5f, -0.9f, -0.4f}, red);
+            course->_red2 = Box(scene, "_red2", gantry, MeshKind::Sphere, {0.9f, 0.9f, 0.9f}, {0, -0.9f, -0.4f}, red);
+            course->_green = Box(scene, "_green", gantry, MeshKind::Sphere, {0.9f, 0.9f, 0.9f}, {1.5f, -0.9f, -0.4f}, green);
+            GameObject* beep = scene.CreateObject("_countDownSound", &root);
+            beep->AddComponent<AudioSource>()->clip = ui::Sound("Beep", 0.2f);
+            course->_countDownSound = beep;
+
+            GameObject* finish = Gate(scene, "FinishLine", &root, local(race.finish), race.finishYaw - race.gridYaw, finishPaint);
+            auto* finishLine = finish->AddComponent<EndLine>();
+            finishLine->streetDragRace = course;
+            GameObject* half = Gate(scene, "HalfwayGate", &root, local(race.half), race.halfYaw - race.gridYaw, banner);
+            auto* gate = half->AddComponent<EndLine>();
+            gate->streetDragRace = course;
+            gate->half = true;
+            gate->_endLine = finish;
+            gate->_endLineSc = finishLine;
+            finish->SetActive(false);
+        });
     }
 }
 

@@ -59,6 +59,13 @@ void BuildDriftMissions(Scene& scene, GameObject* hud, const json::Value* root, 
 /// cars, the level panels and star rewards.
 void BuildParking(Scene& scene, GameObject* hud, const json::Value* root, const std::vector<Lot>& lots, Wallet* wallet);
 
+/// The ring road outside the city wall that the races use, with its walls.
+void BuildRing(Scene& scene, const json::Value* root);
+/// The street races: start zones, the race manager, its panels and the countdown display.
+void BuildRaces(Scene& scene, GameObject* hud, const json::Value* root);
+/// The race course prefabs of world.json ("races"), each with its opponents, lights and gates.
+void RegisterRacePrefabs(Engine& engine);
+
 /// The prefabs the services spawn: "Money", "Diamond", "TimerTest".
 void RegisterServicePrefabs(Engine& engine);
 

@@ -526,6 +526,7 @@ void BuildWorldScene(Scene& scene)
     BuildRoads(scene, plan);
     BuildRoadNetwork(scene, plan);
     BuildBlocks(scene, plan);
+    BuildRing(scene, doc ? &*doc : nullptr);
 
     BuildDrivingLoader(scene);
     auto* loader = scene.FindObjectOfType<Loadplayer>(true);
@@ -556,6 +557,7 @@ void BuildWorldScene(Scene& scene)
     BuildServices(scene, hud, doc ? &*doc : nullptr, plan.lots, wallet);
     BuildDriftMissions(scene, hud, doc ? &*doc : nullptr, wallet);
     BuildParking(scene, hud, doc ? &*doc : nullptr, plan.lots, wallet);
+    BuildRaces(scene, hud, doc ? &*doc : nullptr);
     // Last, so the menu lies over the driving screen (and the save notice over the menu).
     BuildDrivingSettingsMenu(scene, hud, camera->GetComponent<Camera>());
     ui::BuildSaveNotice(scene);
@@ -650,6 +652,7 @@ void RegisterWorldScene(Engine& engine)
     RegisterCarModels(engine);
     RegisterWorldPrefabs(engine);
     RegisterServicePrefabs(engine);
+    RegisterRacePrefabs(engine);
     engine.Scenes().Register(2, "City", BuildWorldScene);
 }
 

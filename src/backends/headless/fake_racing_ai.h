@@ -12,6 +12,9 @@ public:
     /// Whether a race course with statistics is present (the runner sets it when a course spawns).
     void SetHasRaceStatistics(bool present) { m_hasStatistics = present; }
 
+    void SetRacingLine(GameObject&, const std::vector<Vec3>&, float) override {}
+    float RaceTime() const override { return 0; }
+    float Progress(const GameObject&) const override { return 0; }
     void SetAiInputEnabled(GameObject& opponent, bool enabled) override
     {
         if (enabled) m_driving.insert(&opponent);

@@ -2,13 +2,19 @@
 // The racing-AI kit: computer drivers for race opponents and the race statistics (timing and
 // standings) of a race course.
 
+#include <vector>
+
 #include "platform/fwd.h"
+#include "platform/math.h"
 
 namespace sg {
 
 class RacingAi {
 public:
     virtual ~RacingAi() = default;
+    /// The line an opponent car (a vehicle of the car-controller kit) drives along, in world
+    /// positions, and the top speed its driver allows itself (km/h). Starts it at the first point.
+    virtual void SetRacingLine(GameObject& opponent, const std::vector<Vec3>& line, float maxKmh) = 0;
     /// Lets the AI driver of an opponent car steer and throttle (true), or leaves it standing.
     virtual void SetAiInputEnabled(GameObject& opponent, bool enabled) = 0;
     /// Whether the opponent's AI driver is driving; false for a car without one.
@@ -19,6 +25,10 @@ public:
     virtual void StartRace() = 0;
     /// Whether the race statistics have started the race.
     virtual bool RaceStarted() const = 0;
+    /// Seconds since the race started.
+    virtual float RaceTime() const = 0;
+    /// How far along its line an opponent is, 0 at the start .. 1 past the last point.
+    virtual float Progress(const GameObject& opponent) const = 0;
 };
 
 } // namespace sg
