@@ -46,7 +46,7 @@ TEST(WorldScene, CityHasTaggedRoadsWallsBuildingsAndItsRoadEvents)
     scene.FindAllWithTag("Road", roads);
     scene.FindAllWithTag("Wall", walls);
     scene.FindAllWithTag("Building", buildings);
-    EXPECT_EQ(roads.size(), 18u) << "9 roads each way: 8 x 8 blocks";
+    EXPECT_EQ(roads.size(), 22u) << "9 roads each way: 8 x 8 blocks; and the 4 sides of the ring road";
     EXPECT_GE(walls.size(), 4u);
     EXPECT_EQ(buildings.size(), 52u) << "12 of the 64 blocks are lots";
     EXPECT_GE(city.All<SpeedCamera>().size(), 6u);
