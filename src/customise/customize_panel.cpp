@@ -143,7 +143,10 @@ void CustomizePanel::OpenScript(std::string ScriptName)
     KillPnls();
     GameObject* controller = Named(ScriptName);
     Show(controller, true);
-    CallDescribed(FindComponentNamed(controller, kRelay), "Find");
+    Component* relay = FindComponentNamed(controller, kRelay);
+    CallDescribed(relay, "Find");
+    // The buttons and the price speak for the variant on show from the moment the slot opens.
+    CallDescribed(relay, "ChPro");
 }
 
 void CustomizePanel::KillAll()

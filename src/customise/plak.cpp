@@ -2,7 +2,10 @@
 
 #include "customise/car_custom.h"
 #include "platform/engine.h"
+#include "platform/view.h"
 #include "platform/widgets.h"
+
+#include <algorithm>
 
 namespace sg {
 
@@ -40,6 +43,36 @@ void Plak::SetPos()
     const std::string text = car ? car->CarPlate : std::string();
     if (PlateTxt) PlateTxt->SetText(text);
     if (PlateTxtB) PlateTxtB->SetText(text);
+}
+
+namespace {
+
+/// A plate's text stands over the plate on screen, sized with the distance, and only while the
+/// plate faces the camera.
+void FollowPlate(GameObject* plate, Label* text, const Camera* camera, float facing)
+{
+    if (!text) return;
+    Vec2 p;
+    GameObject* car = plate ? plate->Root() : nullptr;
+    const bool seen = plate && camera && car && WorldToCanvas(*camera, plate->Position(), p) &&
+                      car->Forward().Dot(camera->gameObject().Position() - plate->Position()) * facing > 0;
+    if (!seen) {
+        text->rect = {-1000, -1000, 0, 0};
+        return;
+    }
+    const float distance = (camera->gameObject().Position() - plate->Position()).Length();
+    const float scale = Clamp(6.0f / std::max(distance, 0.5f), 0.3f, 3.0f);
+    text->fontSize = 14 * scale;
+    text->rect = {p.x - 45 * scale, p.y - 10 * scale, 90 * scale, 20 * scale};
+}
+
+} // namespace
+
+void Plak::LateUpdate()
+{
+    const Camera* camera = MainCamera(GetEngine());
+    FollowPlate(Plate, PlateTxt, camera, 1);
+    FollowPlate(PlateB, PlateTxtB, camera, -1);
 }
 
 void Plak::ChangePos() { Invoke("Find", 0.2f); }

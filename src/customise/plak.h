@@ -31,6 +31,8 @@ public:
     void ChangePos();
 
     void Start() override;
+    /// Keeps the two texts over their plates on screen.
+    void LateUpdate() override;
     void Describe(Describer& d) override;
 };
 

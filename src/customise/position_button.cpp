@@ -32,6 +32,26 @@ void PositionButton::Follow()
     if (!seen) p = {-1000, -1000};
     widget->rect.x = p.x - widget->rect.w * 0.5f;
     widget->rect.y = p.y - widget->rect.h * 0.5f;
+    // Anchors close together on screen would stack their buttons: a button steps down past the
+    // shown buttons placed before it, so each stays pressable.
+    GameObject* parent = self.Parent();
+    if (!seen || !parent) return;
+    auto overlaps = [](const UiRect& a, const UiRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (int pass = 0; pass < 8; ++pass) {
+        bool moved = false;
+        for (GameObject* sibling : parent->Children()) {
+            if (sibling == &self) break;
+            if (!sibling->ActiveInHierarchy() || !sibling->GetComponent<PositionButton>()) continue;
+            const auto* other = sibling->GetComponent<Widget>();
+            if (other && overlaps(widget->rect, other->rect)) {
+                widget->rect.y = other->rect.y + other->rect.h + 2;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
 }
 
 void PositionButton::Describe(Describer& d)

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "scenes/car_appearance.h"
+#include "scenes/car_parts.h"
 #include "world/car_controller.h"
 #include "world/drift_collision.h"
 
@@ -77,6 +78,30 @@ void AddWheel(GameObject& root, int index, Vec3 position, const VehicleDesign& d
 }
 
 } // namespace
+
+CarBodyShape CarBodyShapeOf(const CarSpec& spec)
+{
+    const VehicleDesign& d = spec.design;
+    CarBodyShape b{};
+    b.length = d.bodySize.z;
+    b.width = d.bodySize.x;
+    b.lower = d.bodySize.y;
+    b.clearance = d.bodyCenter.y - b.lower * 0.5f;
+    b.beltLine = b.clearance + b.lower;
+    b.height = b.lower / 0.55f;
+    b.front = b.length * 0.5f;
+    b.rear = -b.length * 0.5f;
+    const CabinShape cabin = CabinOf(spec.style);
+    b.cabinHeight = (b.height - b.beltLine) * cabin.heightScale;
+    b.cabinLength = b.length * cabin.length;
+    b.cabinZ = b.length * cabin.offset;
+    b.wheelX = d.trackWidth * 0.5f;
+    b.wheelZ = d.wheelbase * 0.5f;
+    b.wheelY = d.wheelHeight;
+    b.wheelRadius = d.wheelRadius;
+    b.wheelWidth = d.wheelWidth;
+    return b;
+}
 
 CarMaterials MakeCarMaterials(const CarSpec& spec)
 {
@@ -244,9 +269,13 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
 /// A hit against a wall clears the live drift score; on the root, which hears every part's contacts.
 void AddDriftCollision(GameObject& root, const CarModelParts& /*parts*/) { root.AddComponent<DriftCollision>(); }
 
-std::vector<CarModelDecorator> CarModelDecorators() { return {DecorateCarAppearance, AddDriftCollision}; }
+std::vector<CarModelDecorator> CarModelDecorators() { return {DecorateCarAppearance, DecorateCarParts, AddDriftCollision}; }
 
-void RegisterCarModels(Engine& engine) { RegisterCarModels(engine, LoadRoster(engine.resources), CarModelDecorators()); }
+void RegisterCarModels(Engine& engine)
+{
+    RegisterCarParts(engine);
+    RegisterCarModels(engine, LoadRoster(engine.resources), CarModelDecorators());
+}
 
 void RegisterCarModels(Engine& engine, const std::vector<CarSpec>& roster, std::vector<CarModelDecorator> decorators)
 {

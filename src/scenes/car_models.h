@@ -53,6 +53,14 @@ struct CarMaterials {
     }
 };
 
+/// The main measures of a car model's generated body, metres, car-local.
+struct CarBodyShape {
+    float length, width, lower, clearance, beltLine, height, front, rear;
+    float cabinHeight, cabinLength, cabinZ;
+    float wheelX, wheelZ, wheelY, wheelRadius, wheelWidth;
+};
+CarBodyShape CarBodyShapeOf(const CarSpec& spec);
+
 /// What a decorator gets to work with on a freshly built car.
 struct CarModelParts {
     const CarSpec& spec;

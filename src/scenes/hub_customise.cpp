@@ -1,18 +1,26 @@
 #include "scenes/hub_customise.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/ui_manager.h"
+#include "core/text_price.h"
 #include "core/wallet.h"
+#include "customise/btn_pos.h"
 #include "customise/camera_garage.h"
 #include "customise/cine_touch.h"
 #include "customise/customize_panel.h"
+#include "customise/plate_changer.h"
+#include "customise/position_button.h"
 #include "customise/suspension_workshop.h"
 #include "customise/touch_field.h"
 #include "customise/wheel_transform_slider.h"
+#include "garage/buy_item_ui.h"
+#include "garage/customize_btns.h"
 #include "platform/engine.h"
 #include "platform/kits/orbit_rig.h"
+#include "scenes/car_parts.h"
 #include "scenes/ui_builders.h"
 
 namespace sg {
@@ -20,6 +28,9 @@ namespace {
 
 constexpr Color kClear{0, 0, 0, 0};
 constexpr Color kGroup{0.1f, 0.12f, 0.17f, 0.85f};
+constexpr Color kCover{0.05f, 0.05f, 0.08f, 0.75f};
+constexpr Color kMark{0.15f, 0.55f, 0.25f, 1};
+constexpr Color kFloat{0.15f, 0.45f, 0.75f, 0.9f};
 
 /// Touch and mouse turn the orbit: a drag across the screen turns the car about half a turn, a
 /// drag down the screen goes from the lowest to the highest orbit.
@@ -179,6 +190,175 @@ void BuildSuspension(Scene& scene, GameObject* root, CustomizePanel& panel, Susp
     pnl->SetActive(false);
 }
 
+
+/// The panel's named part buttons and catalogue controllers, by name.
+std::map<std::string, GameObject**> PanelObjects(CustomizePanel& p)
+{
+    return {
+        {"SpoilerBtn", &p.SpoilerBtn},
+        {"FlBtn", &p.FlBtn},
+        {"BlBtn", &p.BlBtn},
+        {"FbBtn", &p.FbBtn},
+        {"BbBtn", &p.BbBtn},
+        {"SideBtn", &p.SideBtn},
+        {"HoodBtn", &p.HoodBtn},
+        {"RoofBtn", &p.RoofBtn},
+        {"ExhaustBtn", &p.ExhaustBtn},
+        {"ExtraBtn", &p.ExtraBtn},
+        {"SteeringBtn", &p.SteeringBtn},
+        {"PlightBtn", &p.PlightBtn},
+        {"BandBtn", &p.BandBtn},
+        {"SardandeBtn", &p.SardandeBtn},
+        {"FrontSeatBtn", &p.FrontSeatBtn},
+        {"RearSeatBtn", &p.RearSeatBtn},
+        {"MirrorBtn", &p.MirrorBtn},
+        {"AvizBtn", &p.AvizBtn},
+        {"ZabtBtn", &p.ZabtBtn},
+        {"RahnamaBtn", &p.RahnamaBtn},
+        {"GrillBtn", &p.GrillBtn},
+        {"AftabgirBtn", &p.AftabgirBtn},
+        {"AntenBakBtn", &p.AntenBakBtn},
+        {"LWireBtn", &p.LWireBtn},
+        {"DecorativeBtn", &p.DecorativeBtn},
+        {"PedalBtn", &p.PedalBtn},
+        {"KillometrBtn", &p.KillometrBtn},
+        {"SpoilerScript", &p.SpoilerScript},
+        {"RingScript", &p.RingScript},
+        {"FlScript", &p.FlScript},
+        {"BlScript", &p.BlScript},
+        {"FbScript", &p.FbScript},
+        {"BbScript", &p.BbScript},
+        {"SideScript", &p.SideScript},
+        {"RoofScript", &p.RoofScript},
+        {"HoodScript", &p.HoodScript},
+        {"ExhaustScript", &p.ExhaustScript},
+        {"ExtraScript", &p.ExtraScript},
+        {"SteeringScript", &p.SteeringScript},
+        {"PlightScript", &p.PlightScript},
+        {"VinylScript", &p.VinylScript},
+        {"EmojiScript", &p.EmojiScript},
+        {"BandScript", &p.BandScript},
+        {"SardandeScript", &p.SardandeScript},
+        {"FrontSeatScript", &p.FrontSeatScript},
+        {"RearSeatScript", &p.RearSeatScript},
+        {"MirrorScript", &p.MirrorScript},
+        {"AvizScript", &p.AvizScript},
+        {"ZabtScript", &p.ZabtScript},
+        {"RahnamaScript", &p.RahnamaScript},
+        {"GrillScript", &p.GrillScript},
+        {"PlateScript", &p.PlateScript},
+        {"AftabgirScript", &p.AftabgirScript},
+        {"AntenBakScript", &p.AntenBakScript},
+        {"LWireScript", &p.LWireScript},
+        {"DecorativeScript", &p.DecorativeScript},
+        {"PedalScript", &p.PedalScript},
+        {"KillometrScript", &p.KillometrScript},
+        {"TrunkBandScript", &p.TrunkBandScript},
+        {"TireScript", &p.TireScript},
+        {"FlasherScript", &p.FlasherScript},
+        {"UnderLightScript", &p.UnderLightScript},
+        {"ZarbgirScript", &p.ZarbgirScript},
+        {"WiperScript", &p.WiperScript},
+        {"M_MirrorScript", &p.M_MirrorScript}};
+}
+
+/// The shared browsing buttons of the catalogue: a bar for mount slots and one for position
+/// slots, each with the slot controllers that belong to it, the buy, select and selected marks and
+/// the arrow covers.
+void BuildCatalogue(Scene& scene, GameObject* root, CustomizePanel& panel, CustomizeBtns& btns)
+{
+    auto bar = [&](const char* name, bool positions) {
+        GameObject* b = Group(scene, name, root, {250, 540, 780, 90}, kGroup);
+        const char* ch = positions ? "CH" : "";
+        Btn(scene, std::string("Prev") + ch, b, {10, 14, 80, 62}, "<")->OnClick(btns, positions ? "PrewCarBtnCH" : "PrewCarBtn");
+        Btn(scene, std::string("Next") + ch, b, {100, 14, 80, 62}, ">")->OnClick(btns, positions ? "NxtCarBtnCH" : "NxtCarBtn");
+        GameObject* left = Group(scene, std::string("LockLeft") + ch, b, {10, 14, 80, 62}, kCover);
+        GameObject* right = Group(scene, std::string("LockRight") + ch, b, {100, 14, 80, 62}, kCover);
+        left->SetActive(false);
+        right->SetActive(false);
+        if (positions) {
+            Btn(scene, "PrevPlace", b, {196, 14, 120, 62}, "Place <")->OnClick(btns, "PrevSpawnPoint");
+            Btn(scene, "NextPlace", b, {322, 14, 120, 62}, "Place >")->OnClick(btns, "NxtSpawnPoint");
+        }
+        Button* buy = Btn(scene, std::string("Btn_Buy") + ch, b, {600, 14, 170, 62}, "Buy", ui::kAccent);
+        buy->OnClick(btns, positions ? "BuyBtnCH" : "BuyBtn");
+        Button* select = Btn(scene, std::string("Btn_Select") + ch, b, {600, 14, 170, 62}, "Select", ui::kMoneyGold);
+        select->OnClick(btns, positions ? "SelectBtnCH" : "SelectBtn");
+        GameObject* selected = Group(scene, std::string("Btn_Selected") + ch, b, {600, 14, 170, 62}, kMark);
+        ui::Text(scene, "Text", selected, {0, 0, 170, 62}, "Selected", 24);
+        for (GameObject* o : {&buy->gameObject(), &select->gameObject(), selected}) o->SetActive(false);
+        if (positions) {
+            btns.Btn_Buy_CH = &buy->gameObject();
+            btns.Btn_Select_CH = &select->gameObject();
+            btns.Btn_Selected_CH = selected;
+            btns.LockLeft_CH = left;
+            btns.LockRight_CH = right;
+        } else {
+            btns.Btn_Buy = &buy->gameObject();
+            btns.Btn_Select = &select->gameObject();
+            btns.Btn_Selected = selected;
+            btns.LockLeft = left;
+            btns.LockRight = right;
+        }
+        b->SetActive(false);
+        return b;
+    };
+    panel.CustomizeButtons = bar("CustomizeButtons", false);
+    panel.CHCustomizeButtons = bar("CHCustomizeButtons", true);
+
+    const auto objects = PanelObjects(panel);
+    float uiX = 20;
+    for (const CatalogueSlotInfo& slot : CatalogueSlots()) {
+        // The controller is the slot's title on its bar: shown only while its slot is open.
+        GameObject* bar = slot.position ? panel.CHCustomizeButtons : panel.CustomizeButtons;
+        Label* title = ui::Text(scene, slot.controller, bar, {slot.position ? 448.0f : 190.0f, 14, 150, 62}, slot.caption, 22);
+        title->gameObject().AddComponent<BuyItemUI>()->SearchPart = slot.slot;
+        if (auto it = objects.find(slot.controller); it != objects.end()) *it->second = &title->gameObject();
+
+        const std::string browse = slot.position ? "CHCustomizeButtons" : "CustomizeButtons";
+        Button* open = nullptr;
+        if (!slot.button.empty()) {
+            // Flagged kinds float over their place on the car.
+            GameObject* group = slot.interior ? panel._interiorButtons : panel._exteriorButtons;
+            open = Btn(scene, slot.button, group, {0, 0, 120, 40}, slot.caption, kFloat);
+            open->gameObject().AddComponent<btnPos>();
+            open->gameObject().AddComponent<PositionButton>()->_posName = slot.anchor;
+            (slot.interior ? panel._btnsIterior : panel._btns).push_back(&open->gameObject());
+            if (auto it = objects.find(slot.button); it != objects.end()) *it->second = &open->gameObject();
+            open->gameObject().SetActive(false);
+        } else if (slot.controller != "PlateScript" && slot.controller != "TrunkBandScript") {
+            // The kinds every car takes have their buttons on the second row of the bar.
+            open = Btn(scene, slot.controller + "Btn", panel._uiButtons, {uiX, -56, 122, 48}, slot.caption);
+            uiX += 126;
+        }
+        if (open) {
+            open->OnClick(panel, "OpenPnl", {browse});
+            open->OnClick(panel, "OpenScript", {slot.controller});
+        }
+    }
+}
+
+/// The plate-text panel: the text box and its gem price; the plate kinds are browsed above it.
+void BuildPlate(Scene& scene, GameObject* root, CustomizePanel& panel, Wallet* wallet)
+{
+    GameObject* pnl = Group(scene, "ChangePlatetxtPnl", root, {250, 440, 780, 90}, kGroup);
+    panel.ChangePlatetxtPnl = pnl;
+    GameObject* holder = Group(scene, "PlateTxtPnl", pnl, {0, 0, 780, 90});
+    panel.PlateTxtPnl = holder;
+    auto* changer = holder->AddComponent<PlateChanger>();
+    changer->customizePanel = &panel;
+    changer->PriceTXT = wallet;
+    changer->Shop = scene.FindWithTag("PriceShow");
+    auto* input = scene.CreateObject("PlateInput", holder)->AddComponent<InputField>();
+    input->rect = {10, 16, 420, 58};
+    input->placeholder = "Plate text";
+    input->characterLimit = 10;
+    changer->InputTxt = input;
+    Btn(scene, "PlateBuyBtn", holder, {440, 16, 330, 58}, "Buy plate text (" + std::to_string(changer->PlatePrice) + " gems)", ui::kAccent)
+        ->OnClick(*changer, "ChangeText");
+    pnl->SetActive(false);
+}
+
 } // namespace
 
 void BuildHubCustomise(Scene& scene, GameObject* canvas, UiManager& hub)
@@ -228,13 +408,15 @@ void BuildHubCustomise(Scene& scene, GameObject* canvas, UiManager& hub)
     };
     const Entry entries[] = {{"PaintBtn", "Paint", "OpenPnl", {std::string("ColorPnl")}},
                              {"WheelsBtn", "Wheels", "OpenSuspensions", {}},
+                             {"PlateBtn", "Plate", "OpenPlateChanger", {}},
                              {"InsideBtn", "Inside", "HoodCamera", {}},
+                             {"TrunkBtn", "Trunk", "OpenTrunk", {std::string("CustomizeButtons")}},
                              {"LightsOnBtn", "Lights on", "LightsOn", {}},
                              {"LightsOffBtn", "Lights off", "LightsOff", {}}};
-    float x = 200;
+    float x = 20;
     for (const Entry& e : entries) {
-        Btn(scene, e.name, bar, {x, 14, 150, 62}, e.caption)->OnClick(*panel, e.op, e.args);
-        x += 160;
+        Btn(scene, e.name, bar, {x, 14, 145, 62}, e.caption)->OnClick(*panel, e.op, e.args);
+        x += 152;
     }
     Button* close = Btn(scene, "CloseBtn", main, {20, 96, 150, 56}, "Close");
     // Leaving the screen drops unsaved workshop changes, as the back operation does.
@@ -247,6 +429,17 @@ void BuildHubCustomise(Scene& scene, GameObject* canvas, UiManager& hub)
     panel->BackButton = &back->gameObject();
     back->gameObject().SetActive(false);
 
+    auto* btns = holder->AddComponent<CustomizeBtns>();
+    btns->Player = panel->Player;
+    btns->OpenSound = panel->OpenSound;
+    btns->SelectSound = ui::Sound("Select", 0.3f);
+    BuildCatalogue(scene, root, *panel, *btns);
+    bar->FindChild("PlateBtn")->GetComponent<Button>()->OnClick(*panel, "OpenScript", {std::string("PlateScript")});
+    // The trunk opens on its accessories.
+    bar->FindChild("TrunkBtn")->GetComponent<Button>()->OnClick(*panel, "OpenScript", {std::string("TrunkBandScript")});
+    BuildPlate(scene, root, *panel, wallet);
+    if (GameObject* price = scene.FindWithTag("PriceShow"))
+        if (auto* text = price->GetComponent<TextPrice>()) panel->ItemPrice = text->PriceBox;
     BuildPaint(scene, root, *panel);
     BuildSuspension(scene, root, *panel, *workshop, *spacers);
     root->SetActive(false);
