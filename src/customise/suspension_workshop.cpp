@@ -17,6 +17,12 @@ namespace sg {
 Ref<SuspensionWorkshop> SuspensionWorkshop::instance;
 
 namespace {
+/// The garage hub's build index, and the input axis of the brake pedal.
+constexpr int kGarageScene = 1;
+constexpr const char* kBrakeAxis = "brake";
+} // namespace
+
+namespace {
 
 // Workshop limits of the spring, damper and gearbox controls.
 constexpr float kMinSpring = 10000, kMaxSpring = 100000;
@@ -106,6 +112,16 @@ void SuspensionWorkshop::Start()
     CheckGear();
     Invoke("CheckUIs", 1);
     Invoke("setS", 2);
+}
+
+void SuspensionWorkshop::Update()
+{
+    if (instance.get() != this || Scenes().ActiveBuildIndex() == kGarageScene) return;
+    const bool braking = GetInput().GetAxis(kBrakeAxis) > 0.5f;
+    if (braking == m_braking) return;
+    m_braking = braking;
+    if (braking) BrakeDown();
+    else BrakeUp();
 }
 
 void SuspensionWorkshop::CheckGear()

@@ -88,6 +88,9 @@ public:
     void Awake() override;
     /// CheckGear now, CheckUIs after 1 s, setS after 2 s.
     void Start() override;
+    /// While driving, the brake pedal squats the rear (`BrakeDown`) and releasing it lets go
+    /// (`BrakeUp`); the shared instance alone listens, so a scene with two workshops squats once.
+    void Update() override;
     void Describe(Describer& d) override;
 
     /// Applies the stored "GearType": 0 automatic, 2 keep the kit's setting, else manual.
@@ -174,6 +177,7 @@ private:
     VehicleController* Player() const;
     float Travel(Wheel wheel) const;
     void SetTravel(Wheel wheel, float metres);
+    bool m_braking = false;
     void StepHeight(Wheel wheel, float step);
     void Hop(Wheel a, Wheel b);
 };

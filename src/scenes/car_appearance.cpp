@@ -255,6 +255,22 @@ void DecorateCarAppearance(GameObject& root, const CarModelParts& parts)
     car->SeatCameraPos = root.FindChild(car_anchor::kSeatCameraPos);
     car->Smoke = root.FindChild(car_anchor::kSmoke);
     car->UnderLight = root.FindChild(car_anchor::kUnderLight);
+    car->Trunk = root.FindChild(car_anchor::kTrunk);
+    car->TrunkOpen = root.FindChild(car_anchor::kTrunkOpen);
+    car->TrunkClose = root.FindChild(car_anchor::kTrunkClose);
+    // A lamp lights the open trunk; hatches and vans carry the rear plate on the lid.
+    if (car->Trunk) {
+        GameObject* lamp = root.GetScene().CreateObject("TrunkLight", &root);
+        lamp->localPosition = car->Trunk->localPosition + Vec3{0, -0.1f, 0};
+        auto* light = lamp->AddComponent<Light>();
+        light->type = Light::Type::Point;
+        light->range = 2;
+        light->intensity = 0.8f;
+        lamp->SetActive(false);
+        car->TrunkScript = lamp;
+    }
+    car->TrunkPlate = parts.spec.style == BodyStyle::Hatch || parts.spec.style == BodyStyle::Van;
+    car->PlateScript = root.FindDescendant("PlatePart");
     car->FLName = keys::FrontSpacer(parts.spec.name);
     car->RName = keys::RearSpacer(parts.spec.name);
     SetFittingFlags(*car, parts.spec);

@@ -269,7 +269,7 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
 /// A hit against a wall clears the live drift score; on the root, which hears every part's contacts.
 void AddDriftCollision(GameObject& root, const CarModelParts& /*parts*/) { root.AddComponent<DriftCollision>(); }
 
-std::vector<CarModelDecorator> CarModelDecorators() { return {DecorateCarAppearance, DecorateCarParts, AddDriftCollision}; }
+std::vector<CarModelDecorator> CarModelDecorators() { return {DecorateCarParts, DecorateCarAppearance, AddDriftCollision}; }
 
 void RegisterCarModels(Engine& engine)
 {
