@@ -592,7 +592,10 @@ void BuildPoliceGroup(GameObject& root)
     for (int i = 0; i < 2; ++i) {
         GameObject* car = scene.CreateObject("PoliceCar " + std::to_string(i), &root);
         car->localPosition = {i == 0 ? -2.5f : 2.5f, 0, 0};
-        car->AddComponent<Rigidbody>()->isKinematic = true;
+        // A simulated body where the physics runs one: buildings and cars stop it.
+        auto* rb = car->AddComponent<Rigidbody>();
+        rb->mass = 1500;
+        rb->planar = true;
         GameObject* body = Block(scene, "Body", MeshKind::RoundedBox, {1.9f, 1.4f, 4.6f}, {0, 0.8f, 0}, paint);
         body->SetParent(car, false);
         body->tag = "Police";

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/engine.h"
 #include "platform/kits/chase_camera.h"
+#include "platform/kits/road_network.h"
 #include "platform/kits/vehicle_kit.h"
 #include "platform/physics.h"
 
@@ -12,42 +14,156 @@ namespace sg {
 
 namespace {
 constexpr float kBackOffKmh = 30;
+constexpr float kPlanEvery = 1.0f;
+// The body follows what the driver wants with forces no stronger than these (m/s^2, rad/s^2).
+constexpr float kPull = 8.0f, kTurnPull = 8.0f;
+constexpr float kWidth = 1.9f, kLength = 4.6f;
+
+float Yaw(const Vec3& v) { return std::atan2(v.x, v.z); }
+float WrapAngle(float a)
+{
+    while (a > 3.14159265f) a -= 6.2831853f;
+    while (a < -3.14159265f) a += 6.2831853f;
+    return a;
+}
+Vec3 Flat(Vec3 v)
+{
+    v.y = 0;
+    return v;
+}
+} // namespace
+
+void PoliceChase::Start() { m_net = FindObjectOfType<RoadNetwork>(); }
+
+void PoliceChase::OnCollisionEnter(const Collision& collision)
+{
+    // Any part of the player's car: the ram has landed.
+    VehicleKit* kit = Kits().vehicles;
+    VehicleController* player = kit ? kit->PlayerVehicle() : nullptr;
+    GameObject* target = player ? player->Object() : nullptr;
+    if (target && collision.gameObject && collision.gameObject->Root() == target->Root()) backingOff = true;
 }
 
-void PoliceChase::Update()
+void PoliceChase::Plan(const Vec3& self, const Vec3& heading, const Vec3& target)
+{
+    m_path.clear();
+    m_at = 0;
+    m_sincePlan = 0;
+    RoadNetwork* net = m_net.get();
+    if (!net || net->LaneCount() == 0) return;
+    // Start on the nearest lane that runs the way the car faces; end on the player's lane.
+    const auto& lanes = net->Lanes();
+    int from = -1;
+    float best = std::numeric_limits<float>::max();
+    for (int l = 0; l < net->LaneCount(); ++l) {
+        float off = 0;
+        const float along = net->Project(l, self, &off);
+        Vec3 dir;
+        net->PointAt(l, along, &dir);
+        if (dir.Dot(heading) < 0.3f || off >= best) continue;
+        best = off;
+        from = l;
+    }
+    int to = -1;
+    float d = 0;
+    if (from < 0 || !net->Nearest(target, to, d)) return;
+    if (!net->ShortestPath(from, to, m_path)) m_path.clear();
+    (void)lanes;
+}
+
+Vec3 PoliceChase::Aim(const Vec3& self, const Vec3& heading, const Vec3& target, float distance)
+{
+    m_sincePlan += Time().deltaTime;
+    if (distance < directWithin) return target;
+    if (m_sincePlan >= kPlanEvery || m_at >= m_path.size()) Plan(self, heading, target);
+    RoadNetwork* net = m_net.get();
+    if (!net || m_at >= m_path.size()) return target;
+    // Move on along the way while the next lane is nearer than this one.
+    float off = 0;
+    float along = net->Project(m_path[m_at], self, &off);
+    while (m_at + 1 < m_path.size()) {
+        float nextOff = 0;
+        const float nextAlong = net->Project(m_path[m_at + 1], self, &nextOff);
+        if (nextOff > off && along < net->Lanes()[std::size_t(m_path[m_at])].length - 0.5f) break;
+        ++m_at;
+        off = nextOff;
+        along = nextAlong;
+    }
+    // A point ahead on the way, further ahead the faster the car goes.
+    float ahead = 6 + speed / 3.6f * 0.6f;
+    std::size_t i = m_at;
+    float at = along;
+    while (i < m_path.size()) {
+        const float length = net->Lanes()[std::size_t(m_path[i])].length;
+        if (at + ahead <= length || i + 1 == m_path.size()) return net->PointAt(m_path[i], at + ahead);
+        ahead -= length - at;
+        at = 0;
+        ++i;
+    }
+    return target;
+}
+
+void PoliceChase::Move(const Vec3& aim, float wantKmh, bool reverse)
+{
+    GameObject& self = gameObject();
+    const float dt = Time().deltaTime;
+    const Vec3 here = self.Position();
+    Vec3 to = Flat(aim - here);
+    const float toLength = to.Length();
+    const Vec3 dir = toLength > 1e-3f ? to * (1 / toLength) : self.Forward();
+    // Slow for a sharp change of way, as a driver would.
+    const float turn = WrapAngle(Yaw(dir) - Yaw(self.Forward()));
+    const float bend = reverse ? 1.0f : std::max(0.25f, std::cos(std::min(std::abs(turn), 1.5f)));
+    const float target = wantKmh * bend;
+    speed = target > speed ? std::min(target, speed + accelerationKmh * dt) : std::max(target, speed - 3 * accelerationKmh * dt);
+    const Vec3 velocity = (reverse ? -dir : dir) * (speed / 3.6f);
+    Rigidbody* rb = GetComponent<Rigidbody>();
+    const bool simulated = rb && !rb->isKinematic && GetEngine().physics.OverlapsFromBackend();
+    if (!simulated) {
+        Vec3 next = here + velocity * dt;
+        next.y = 0;
+        self.SetPosition(next);
+        if (!reverse) self.SetRotation(ChaseCamera::LookRotation(dir));
+        if (rb) rb->velocity = velocity;
+        return;
+    }
+    Vec3 pull = Flat(velocity - rb->velocity) * (1 / 0.25f);
+    const float size = pull.Length();
+    if (size > kPull) pull = pull * (kPull / size);
+    rb->AddForce(pull * rb->mass);
+    const float wantRate = reverse ? 0 : std::clamp(3 * turn, -2.0f, 2.0f);
+    const float inertia = rb->mass * (kWidth * kWidth + kLength * kLength) / 12;
+    rb->AddTorque({0, std::clamp((wantRate - rb->angularVelocity.y) / 0.2f, -kTurnPull, kTurnPull) * inertia, 0});
+}
+
+void PoliceChase::FixedUpdate()
 {
     VehicleKit* kit = Kits().vehicles;
     VehicleController* player = kit ? kit->PlayerVehicle() : nullptr;
     GameObject* target = player ? player->Object() : nullptr;
     if (!target) return;
     GameObject& self = gameObject();
-    Vec3 to = target->Position() - self.Position();
-    to.y = 0;
-    const float distance = std::sqrt(to.x * to.x + to.z * to.z);
-    if (distance < 1e-3f) return;
-    const Vec3 dir = to * (1 / distance);
-    const float dt = Time().deltaTime;
+    const Vec3 here = self.Position();
+    const Vec3 there = target->Position();
+    const float distance = Flat(there - here).Length();
     if (backingOff) {
         if (distance >= backOffTo) {
             backingOff = false;
             speed = 0;
         } else {
-            self.SetPosition(self.Position() - dir * (kBackOffKmh / 3.6f * dt));
+            Move(there, kBackOffKmh, true);
         }
         return;
     }
-    if (distance <= rammedAt) {
+    // Centre to centre: the ram distance between the two cars' noses and tails.
+    if (distance <= rammedAt + kLength / 2) {
         backingOff = true;
         speed = 0;
         return;
     }
-    speed = std::min(maxKmh, speed + accelerationKmh * dt);
-    const float stepLength = std::min(speed / 3.6f * dt, distance - rammedAt * 0.5f);
-    Vec3 next = self.Position() + dir * stepLength;
-    next.y = 0;
-    self.SetPosition(next);
-    self.SetRotation(ChaseCamera::LookRotation(dir));
-    if (auto* body = GetComponent<Rigidbody>()) body->velocity = dir * (speed / 3.6f);
+    // Close in no faster than it could still steer onto the player's car.
+    const float wantKmh = distance < directWithin ? std::min(maxKmh, 20 + 3 * distance) : maxKmh;
+    Move(Aim(here, self.Forward(), there, distance), wantKmh, false);
 }
 
 void PoliceChase::Describe(Describer& d)
@@ -56,6 +172,7 @@ void PoliceChase::Describe(Describer& d)
     SG_FIELD(d, accelerationKmh);
     SG_FIELD(d, rammedAt);
     SG_FIELD(d, backOffTo);
+    SG_FIELD(d, directWithin);
     SG_FIELD(d, speed);
     SG_FIELD(d, backingOff);
 }

@@ -135,7 +135,8 @@ public:
     bool process(const btBroadphaseProxy* proxy) override
     {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == m_self) return true;
+        // Triggers take no weight, and wheels do not drive on them.
+        if (object == m_self || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return true;
         const btCollisionShape* shape = object->getCollisionShape();
         if (object->getUserIndex() == kKindStatic && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
             float t;
@@ -185,6 +186,12 @@ Collider* EngineColliderOf(const btCollisionObject* object, int childIndex)
     switch (object->getUserIndex()) {
     case kKindStatic: return static_cast<const StaticBody*>(object->getUserPointer())->collider.get();
     case kKindVehicle: return static_cast<const BulletVehicle*>(object->getUserPointer())->EngineColliderOfPart(childIndex);
+    case kKindTrigger: return static_cast<const TriggerBody*>(object->getUserPointer())->collider.get();
+    case kKindBody: {
+        const auto* b = static_cast<const SceneBody*>(object->getUserPointer());
+        if (childIndex >= 0 && childIndex < int(b->colliders.size())) return b->colliders[std::size_t(childIndex)].get();
+        return b->colliders.empty() ? nullptr : b->colliders.front().get();
+    }
     default: return nullptr;
     }
 }

@@ -17,6 +17,7 @@
 namespace sg {
 class Collider;
 class GameObject;
+class Rigidbody;
 } // namespace sg
 
 namespace sg::bullet {
@@ -27,7 +28,7 @@ inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
 
 /// What a Bullet collision object stands for (its user index).
-enum BodyKind : int { kKindNone = 0, kKindVehicle = 1, kKindStatic = 2, kKindGround = 3 };
+enum BodyKind : int { kKindNone = 0, kKindVehicle = 1, kKindStatic = 2, kKindGround = 3, kKindTrigger = 4, kKindBody = 5 };
 
 /// A solid collider of the scene mirrored into the Bullet world as a static body.
 struct StaticBody {
@@ -36,6 +37,36 @@ struct StaticBody {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
+    Vec3 position;            ///< where it was mirrored: moved by game code, it is placed again
+    Quat rotation;
+};
+
+/// A trigger collider: an object without contact response, so only its overlaps count. One on a
+/// moving body follows its object every step.
+struct TriggerBody {
+    Ref<Collider> collider;
+    Collider* key = nullptr;
+    Ref<Rigidbody> body;      ///< the body it moves with, or null
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;
+    Vec3 position;
+    Quat rotation;
+};
+
+/// A scene object with a Rigidbody that is not a car of the kit (traffic, police): its solid
+/// colliders as one body, simulated with its mass or, while kinematic, following its object.
+struct SceneBody {
+    Ref<Rigidbody> body;
+    Rigidbody* key = nullptr;
+    std::unique_ptr<btCompoundShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> parts;
+    std::vector<Ref<Collider>> colliders; ///< by compound child index
+    std::unique_ptr<btRigidBody> rigid;
+    bool inWorld = false;
+    bool dynamic = false;
+    Vec3 position;            ///< where the physics last put the object
+    Quat rotation;
 };
 
 /// Handling multipliers of a driving-behaviour preset.

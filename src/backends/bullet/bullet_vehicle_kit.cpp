@@ -65,6 +65,8 @@ struct BulletVehicleKit::Impl {
     KitShared shared;
     std::vector<std::unique_ptr<BulletVehicle>> vehicles;
     std::vector<std::unique_ptr<StaticBody>> statics;
+    std::vector<std::unique_ptr<TriggerBody>> triggers;
+    std::vector<std::unique_ptr<SceneBody>> bodies;
     btStaticPlaneShape planeShape{btVector3(0, 1, 0), 0};
     btCollisionObject plane;
     bool planeInWorld = false;
@@ -94,6 +96,8 @@ struct BulletVehicleKit::Impl {
     Impl()
     {
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Static objects are placed again by hand when they move, so only moving ones need new bounds.
+        world.setForceUpdateAllAabbs(false);
         shared.world = &world;
         plane.setCollisionShape(&planeShape);
         plane.setUserIndex(kKindGround);
@@ -106,6 +110,10 @@ struct BulletVehicleKit::Impl {
         vehicles.clear();
         for (auto& s : statics)
             if (s->inWorld) world.removeCollisionObject(s->object.get());
+        for (auto& t : triggers)
+            if (t->inWorld) world.removeCollisionObject(t->object.get());
+        for (auto& b : bodies)
+            if (b->inWorld) world.removeRigidBody(b->rigid.get());
         if (planeInWorld) world.removeCollisionObject(&plane);
     }
 
@@ -152,11 +160,118 @@ struct BulletVehicleKit::Impl {
         s->object->setUserPointer(s.get());
         s->object->setFriction(0.6f);
         s->object->setRestitution(0.1f);
+        s->position = o.Position();
+        s->rotation = o.Rotation();
         statics.push_back(std::move(s));
     }
 
-    // Static colliders are taken where they are when they appear; a scene change, a spawn or a
-    // removal gathers them again.
+    static std::unique_ptr<btCollisionShape> ShapeOf(const Collider& c, const Vec3& scale)
+    {
+        if (c.shape == Collider::Shape::Sphere)
+            return std::make_unique<btSphereShape>(c.radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}));
+        return std::make_unique<btBoxShape>(
+            btVector3(std::abs(c.size.x * scale.x) * 0.5f, std::abs(c.size.y * scale.y) * 0.5f, std::abs(c.size.z * scale.z) * 0.5f));
+    }
+
+    static btTransform PoseOf(const Collider& c)
+    {
+        const GameObject& o = c.gameObject();
+        return btTransform(ToBt(o.Rotation()), ToBt(o.TransformPoint(c.center)));
+    }
+
+    void MirrorTrigger(Collider& c)
+    {
+        GameObject& o = c.gameObject();
+        auto t = std::make_unique<TriggerBody>();
+        t->collider = &c;
+        t->key = &c;
+        t->body = c.AttachedRigidbody();
+        t->shape = ShapeOf(c, o.LossyScale());
+        t->object = std::make_unique<btCollisionObject>();
+        t->object->setCollisionShape(t->shape.get());
+        t->object->setWorldTransform(PoseOf(c));
+        int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        flags |= t->body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        t->object->setCollisionFlags(flags);
+        t->object->setActivationState(DISABLE_DEACTIVATION);
+        t->object->setUserIndex(kKindTrigger);
+        t->object->setUserPointer(t.get());
+        t->position = o.Position();
+        t->rotation = o.Rotation();
+        triggers.push_back(std::move(t));
+    }
+
+    // The body's solid colliders, placed relative to its object, as one compound.
+    void MirrorBody(Rigidbody& rb)
+    {
+        GameObject& root = rb.gameObject();
+        auto b = std::make_unique<SceneBody>();
+        b->body = &rb;
+        b->key = &rb;
+        b->shape = std::make_unique<btCompoundShape>();
+        std::vector<Collider*> colliders;
+        root.GetComponentsInChildren(colliders, true);
+        const Quat toRoot = root.Rotation().Inverse();
+        for (Collider* c : colliders) {
+            if (c->isTrigger || c->AttachedRigidbody() != &rb) continue;
+            GameObject& o = c->gameObject();
+            auto part = ShapeOf(*c, o.LossyScale());
+            const Vec3 centre = root.InverseTransformPoint(o.TransformPoint(c->center));
+            b->shape->addChildShape(btTransform(ToBt(toRoot * o.Rotation()), ToBt(centre)), part.get());
+            b->parts.push_back(std::move(part));
+            b->colliders.emplace_back(c);
+        }
+        if (b->parts.empty()) return;
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b->shape.get());
+        info.m_friction = 0.5f;
+        info.m_restitution = 0.1f;
+        b->rigid = std::make_unique<btRigidBody>(info);
+        b->rigid->setUserIndex(kKindBody);
+        b->rigid->setUserPointer(b.get());
+        b->rigid->setActivationState(DISABLE_DEACTIVATION);
+        bodies.push_back(std::move(b));
+    }
+
+    // Takes a body out of the world and puts it back as it now is: simulated or kinematic.
+    void PlaceBody(SceneBody& b, bool in)
+    {
+        Rigidbody& rb = *b.body;
+        const bool dynamic = !rb.isKinematic;
+        if (b.inWorld && (!in || dynamic != b.dynamic)) {
+            world.removeRigidBody(b.rigid.get());
+            b.inWorld = false;
+        }
+        if (!in || b.inWorld) return;
+        btRigidBody& r = *b.rigid;
+        GameObject& o = rb.gameObject();
+        if (dynamic) {
+            btVector3 inertia(0, 0, 0);
+            b.shape->calculateLocalInertia(rb.mass, inertia);
+            r.setMassProps(rb.mass, inertia);
+            r.setCollisionFlags(r.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            r.setLinearFactor(rb.planar ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
+            r.setAngularFactor(rb.planar ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
+        } else {
+            r.setMassProps(0, btVector3(0, 0, 0));
+            r.setCollisionFlags(r.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        }
+        r.updateInertiaTensor();
+        r.setWorldTransform(btTransform(ToBt(o.Rotation()), ToBt(o.Position())));
+        r.setLinearVelocity(ToBt(rb.velocity));
+        r.setAngularVelocity(ToBt(rb.angularVelocity));
+        r.clearForces();
+        world.addRigidBody(&r);
+        // A planar body keeps its height: the world's gravity would only press it into the road.
+        if (dynamic && rb.planar) r.setGravity(btVector3(0, 0, 0));
+        b.inWorld = true;
+        b.dynamic = dynamic;
+        b.position = o.Position();
+        b.rotation = o.Rotation();
+    }
+
+    // Colliders are taken when they appear; a scene change, a spawn or a removal gathers again.
+    // Solid colliders without a body become static bodies, triggers become triggers, and every
+    // Rigidbody that is not one of the kit's cars becomes a body of the world.
     void GatherStatics()
     {
         std::erase_if(statics, [this](std::unique_ptr<StaticBody>& s) {
@@ -164,17 +279,102 @@ struct BulletVehicleKit::Impl {
             SetInWorld(*s, false);
             return true;
         });
-        std::unordered_set<const Collider*> known;
+        std::erase_if(triggers, [this](std::unique_ptr<TriggerBody>& t) {
+            if (t->collider) return false;
+            if (t->inWorld) world.removeCollisionObject(t->object.get());
+            return true;
+        });
+        std::erase_if(bodies, [this](std::unique_ptr<SceneBody>& b) {
+            if (b->body) return false;
+            if (b->inWorld) world.removeRigidBody(b->rigid.get());
+            return true;
+        });
+        std::unordered_set<const void*> known;
         for (auto& s : statics) known.insert(s->key);
+        for (auto& t : triggers) known.insert(t->key);
+        for (auto& b : bodies) known.insert(b->key);
         auto gather = [&](const Scene& sc) {
             for (Component* comp : sc.ComponentsInOrder()) {
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp)) {
+                    if (!known.count(rb) && !OnVehicle(rb->gameObject())) MirrorBody(*rb);
+                    continue;
+                }
                 auto* c = dynamic_cast<Collider*>(comp);
-                if (!c || c->isTrigger || c->AttachedRigidbody() || known.count(c) || OnVehicle(c->gameObject())) continue;
-                Mirror(*c);
+                if (!c || known.count(c)) continue;
+                if (c->isTrigger) MirrorTrigger(*c);
+                else if (!c->AttachedRigidbody() && !OnVehicle(c->gameObject())) Mirror(*c);
             }
         };
         if (const Scene* active = engine->ActiveScene()) gather(*active);
         gather(engine->Persistent());
+    }
+
+    // Before the world steps: what is in it, where game code moved things, the forces of this step.
+    void SyncBodies()
+    {
+        for (auto& t : triggers) {
+            Collider* c = t->collider.get();
+            Rigidbody* rb = t->body.get();
+            const bool in = c && Live(*c) && (!rb || rb->detectCollisions);
+            if (in != t->inWorld) {
+                if (in) world.addCollisionObject(t->object.get(), rb ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter,
+                                                 rb ? btBroadphaseProxy::AllFilter
+                                                    : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                else world.removeCollisionObject(t->object.get());
+                t->inWorld = in;
+            }
+            if (!in) continue;
+            GameObject& o = c->gameObject();
+            const Vec3 p = o.Position();
+            const Quat q = o.Rotation();
+            if (p == t->position && q == t->rotation) continue;
+            t->position = p;
+            t->rotation = q;
+            t->object->setWorldTransform(PoseOf(*c));
+            world.updateSingleAabb(t->object.get());
+        }
+        for (auto& b : bodies) {
+            Rigidbody* rb = b->body.get();
+            if (!rb) continue;
+            GameObject& o = rb->gameObject();
+            PlaceBody(*b, o.ActiveInHierarchy() && rb->IsEnabled() && rb->detectCollisions);
+            if (!b->inWorld) continue;
+            btRigidBody& r = *b->rigid;
+            const Vec3 p = o.Position();
+            const Quat q = o.Rotation();
+            if (!b->dynamic) {
+                r.setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+                r.setLinearVelocity(ToBt(rb->velocity));
+                b->position = p;
+                b->rotation = q;
+                continue;
+            }
+            // Moved by game code since the last step: it is put there.
+            if (!(p == b->position && q == b->rotation)) {
+                r.setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+                r.setLinearVelocity(ToBt(rb->velocity));
+                r.setAngularVelocity(ToBt(rb->angularVelocity));
+            }
+            r.applyCentralForce(ToBt(rb->TakeForce()));
+            r.applyTorque(ToBt(rb->TakeTorque()));
+        }
+    }
+
+    // After the world stepped: simulated bodies move their objects.
+    void WriteBackBodies()
+    {
+        for (auto& b : bodies) {
+            Rigidbody* rb = b->body.get();
+            if (!rb || !b->inWorld || !b->dynamic) continue;
+            const btRigidBody& r = *b->rigid;
+            GameObject& o = rb->gameObject();
+            o.SetPosition(FromBt(r.getWorldTransform().getOrigin()));
+            o.SetRotation(FromBt(r.getWorldTransform().getRotation()));
+            rb->velocity = FromBt(r.getLinearVelocity());
+            rb->angularVelocity = FromBt(r.getAngularVelocity());
+            b->position = o.Position();
+            b->rotation = o.Rotation();
+        }
     }
 
     void SyncStatics()
@@ -183,7 +383,9 @@ struct BulletVehicleKit::Impl {
             const Scene* active = engine->ActiveScene();
             const std::size_t ac = active ? active->ComponentsInOrder().size() : 0;
             const std::size_t pc = engine->Persistent().ComponentsInOrder().size();
-            bool dead = std::any_of(statics.begin(), statics.end(), [](const auto& s) { return !s->collider; });
+            bool dead = std::any_of(statics.begin(), statics.end(), [](const auto& s) { return !s->collider; }) ||
+                        std::any_of(triggers.begin(), triggers.end(), [](const auto& t) { return !t->collider; }) ||
+                        std::any_of(bodies.begin(), bodies.end(), [](const auto& b) { return !b->body; });
             if (active != scene || ac != activeCount || pc != persistentCount || dead) {
                 GatherStatics();
                 scene = active;
@@ -196,6 +398,15 @@ struct BulletVehicleKit::Impl {
             Collider* c = s->collider.get();
             SetInWorld(*s, c && Live(*c));
             inWorld += s->inWorld ? 1 : 0;
+            if (!s->inWorld) continue;
+            const GameObject& o = c->gameObject();
+            const Vec3 p = o.Position();
+            const Quat q = o.Rotation();
+            if (p == s->position && q == s->rotation) continue;
+            s->position = p;
+            s->rotation = q;
+            s->object->setWorldTransform(PoseOf(*c));
+            world.updateSingleAabb(s->object.get());
         }
         const bool wantPlane = inWorld == 0;
         if (wantPlane != planeInWorld) {
@@ -214,12 +425,14 @@ struct BulletVehicleKit::Impl {
             const btCollisionObject* a = m->getBody0();
             const btCollisionObject* b = m->getBody1();
             const bool aCar = a->getUserIndex() == kKindVehicle, bCar = b->getUserIndex() == kKindVehicle;
-            if (!aCar && !bCar) continue;
+            // A trigger counts only what is inside it; solid things also what they rest against.
+            const bool trigger = a->getUserIndex() == kKindTrigger || b->getUserIndex() == kKindTrigger;
+            const float touch = trigger ? 0.0f : kTouchDistance;
             const btManifoldPoint* deepest = nullptr;
             float impulse = 0;
             for (int p = 0; p < m->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
-                if (pt.getDistance() > kTouchDistance) continue;
+                if (pt.getDistance() > touch) continue;
                 impulse += float(pt.getAppliedImpulse());
                 if (!deepest || pt.getDistance() < deepest->getDistance()) deepest = &pt;
             }
@@ -263,6 +476,8 @@ BulletVehicleKit::~BulletVehicleKit() = default;
 void BulletVehicleKit::Attach(Engine& engine)
 {
     m->engine = &engine;
+    // Every collider of a scene is in the kit's world, so its contacts and overlaps come from there.
+    engine.physics.SetOverlapsFromBackend(true);
     engine.AddPhysicsStepper([this](float dt) { Step(dt); });
 }
 
@@ -276,6 +491,7 @@ void BulletVehicleKit::Step(float dt)
         return true;
     });
     k.SyncStatics();
+    k.SyncBodies();
     for (auto& v : k.vehicles) {
         // An inactive car object takes no part until it is shown again.
         v->SetInWorld(v->Object()->ActiveInHierarchy());
@@ -286,6 +502,7 @@ void BulletVehicleKit::Step(float dt)
     k.world.stepSimulation(dt, 0, dt);
     for (auto& v : k.vehicles)
         if (v->InWorld()) v->PostStep();
+    k.WriteBackBodies();
     k.ReportContacts();
 }
 
