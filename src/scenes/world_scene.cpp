@@ -563,12 +563,14 @@ void BuildWorldScene(Scene& scene)
     ui::BuildSaveNotice(scene);
 }
 
-/// A traffic car: a kinematic body ("NmC") inside a wider near-miss zone ("NearMiss").
+/// A traffic car: a body ("NmC") inside a wider near-miss zone ("NearMiss"); the traffic kit
+/// decides whether it is simulated or placed.
 void BuildTrafficCar(GameObject& root, int nearMissKmh, const MaterialPtr& paint)
 {
     Scene& scene = root.GetScene();
     auto* rb = root.AddComponent<Rigidbody>();
     rb->isKinematic = true;
+    rb->mass = 1200;
     GameObject* body = Block(scene, "Body", MeshKind::RoundedBox, {1.9f, 1.4f, 4.3f}, {0, 0.8f, 0}, paint);
     body->SetParent(&root, false);
     body->tag = "Traffic";

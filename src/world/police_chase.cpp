@@ -15,6 +15,8 @@ namespace sg {
 namespace {
 constexpr float kBackOffKmh = 30;
 constexpr float kPlanEvery = 1.0f;
+constexpr float kLookEvery = 0.2f;
+constexpr float kCornerKmh = 32;
 // The body follows what the driver wants with forces no stronger than these (m/s^2, rad/s^2).
 constexpr float kPull = 8.0f, kTurnPull = 8.0f;
 constexpr float kWidth = 1.9f, kLength = 4.6f;
@@ -74,7 +76,21 @@ void PoliceChase::Plan(const Vec3& self, const Vec3& heading, const Vec3& target
 Vec3 PoliceChase::Aim(const Vec3& self, const Vec3& heading, const Vec3& target, float distance)
 {
     m_sincePlan += Time().deltaTime;
-    if (distance < directWithin) return target;
+    m_sinceLook += Time().deltaTime;
+    m_cornerAhead = false;
+    if (distance < directWithin) {
+        // Straight at the player only while nothing solid stands between: round a corner the
+        // roads lead there, and the car does not try to cut through a building.
+        if (m_sinceLook >= kLookEvery) {
+            m_sinceLook = 0;
+            RaycastHit hit;
+            const Vec3 toward = Flat(target - self) * (1 / std::max(distance, 1e-3f));
+            const Vec3 from = self + Vec3{0, 1, 0} + toward * (kLength / 2 + 0.2f);
+            m_clear = !GetEngine().physics.Raycast(from, toward, hit, distance, kAllLayers, false) ||
+                      hit.collider->gameObject().Root() == m_target.get();
+        }
+        if (m_clear) return target;
+    }
     if (m_sincePlan >= kPlanEvery || m_at >= m_path.size()) Plan(self, heading, target);
     RoadNetwork* net = m_net.get();
     if (!net || m_at >= m_path.size()) return target;
@@ -89,18 +105,23 @@ Vec3 PoliceChase::Aim(const Vec3& self, const Vec3& heading, const Vec3& target,
         off = nextOff;
         along = nextAlong;
     }
-    // A point ahead on the way, further ahead the faster the car goes.
-    float ahead = 6 + speed / 3.6f * 0.6f;
-    std::size_t i = m_at;
-    float at = along;
-    while (i < m_path.size()) {
-        const float length = net->Lanes()[std::size_t(m_path[i])].length;
-        if (at + ahead <= length || i + 1 == m_path.size()) return net->PointAt(m_path[i], at + ahead);
-        ahead -= length - at;
-        at = 0;
-        ++i;
-    }
-    return target;
+    // A point a little ahead on the way; and whether the way turns within braking distance, so the
+    // car slows for the corner instead of cutting it.
+    auto onPath = [&](float ahead, Vec3* dir) {
+        std::size_t i = m_at;
+        float at = along;
+        while (i + 1 < m_path.size() && at + ahead > net->Lanes()[std::size_t(m_path[i])].length) {
+            ahead -= net->Lanes()[std::size_t(m_path[i])].length - at;
+            at = 0;
+            ++i;
+        }
+        return net->PointAt(m_path[i], at + ahead, dir);
+    };
+    Vec3 now, later;
+    net->PointAt(m_path[m_at], along, &now);
+    onPath(8 + speed / 3.6f * speed / 3.6f / 10, &later);
+    m_cornerAhead = now.Dot(later) < 0.85f;
+    return onPath(4 + speed / 3.6f * 0.25f, nullptr);
 }
 
 void PoliceChase::Move(const Vec3& aim, float wantKmh, bool reverse)
@@ -145,9 +166,20 @@ void PoliceChase::FixedUpdate()
     GameObject& self = gameObject();
     const Vec3 here = self.Position();
     const Vec3 there = target->Position();
+    m_target = target->Root();
     const float distance = Flat(there - here).Length();
     if (backingOff) {
-        if (distance >= backOffTo) {
+        // Backing off ends at its distance, or with a wall or a car just behind.
+        m_sinceLook += Time().deltaTime;
+        bool blocked = false;
+        if (m_sinceLook >= kLookEvery && distance > 1e-3f) {
+            m_sinceLook = 0;
+            RaycastHit hit;
+            const Vec3 away = Flat(here - there) * (1 / distance);
+            // From just outside its own body: a ray from inside would hit the body itself.
+            blocked = GetEngine().physics.Raycast(here + Vec3{0, 1, 0} + away * (kLength / 2 + 0.2f), away, hit, 2.5f);
+        }
+        if (distance >= backOffTo || blocked) {
             backingOff = false;
             speed = 0;
         } else {
@@ -162,8 +194,10 @@ void PoliceChase::FixedUpdate()
         return;
     }
     // Close in no faster than it could still steer onto the player's car.
-    const float wantKmh = distance < directWithin ? std::min(maxKmh, 20 + 3 * distance) : maxKmh;
-    Move(Aim(here, self.Forward(), there, distance), wantKmh, false);
+    const Vec3 aim = Aim(here, self.Forward(), there, distance);
+    float wantKmh = distance < directWithin ? std::min(maxKmh, 20 + 3 * distance) : maxKmh;
+    if (m_cornerAhead && distance >= directWithin) wantKmh = std::min(wantKmh, kCornerKmh);
+    Move(aim, wantKmh, false);
 }
 
 void PoliceChase::Describe(Describer& d)

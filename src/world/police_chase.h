@@ -49,6 +49,11 @@ private:
     std::vector<int> m_path;
     std::size_t m_at = 0;
     float m_sincePlan = 1e9f;
+    float m_sinceLook = 1e9f;
+    bool m_clear = false;
+    bool m_cornerAhead = false;
+    Ref<GameObject> m_target; ///< the player's car as seen in this step
+
 };
 
 } // namespace sg

@@ -558,6 +558,13 @@ VehicleController& BulletVehicleKit::CreateVehicle(GameObject& car, const Vehicl
         m->SetInWorld(*s, false);
         return true;
     });
+    // Nor may the car's own Rigidbody stay a body of its own, gathered before the car became a vehicle.
+    std::erase_if(m->bodies, [this](std::unique_ptr<SceneBody>& b) {
+        Rigidbody* rb = b->body.get();
+        if (!rb || !m->OnVehicle(rb->gameObject())) return false;
+        if (b->inWorld) m->world.removeRigidBody(b->rigid.get());
+        return true;
+    });
     v.PostStep();
     return v;
 }

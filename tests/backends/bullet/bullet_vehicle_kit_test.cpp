@@ -231,6 +231,39 @@ TEST_F(Track, ContactsReachTheEngineCallbacksWithTheOtherTag)
     EXPECT_EQ(v.Damage(), 0);
 }
 
+// Bodies of the scene share the kit's world: a car that runs into a parked car-sized body at speed
+// loses speed and shoves it down the road, and the body's trigger zone sees the car come.
+TEST_F(Track, ACarDrivenIntoABodyLosesSpeedAndShovesIt)
+{
+    VehicleController& v = Spawn();
+    GameObject* parked = engine->ActiveScene()->CreateObject("Parked");
+    parked->localPosition = {0, 0, 150};
+    auto* rb = parked->AddComponent<Rigidbody>();
+    rb->mass = 1200;
+    rb->planar = true;
+    GameObject* shell = Box(*engine->ActiveScene(), "Body", "Traffic", {0, 0.8f, 0}, {1.9f, 1.4f, 4.3f});
+    shell->SetParent(parked, false);
+    auto* bodyLog = shell->AddComponent<ContactLog>();
+    GameObject* zone = Box(*engine->ActiveScene(), "Zone", "Zone", {0, 1.25f, 0}, {7, 2, 8}, true);
+    zone->SetParent(parked, false);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    v.SetDriverInput(Throttle());
+    float fastest = 0;
+    for (int i = 0; i < 60 * 20 && parked->Position().z < 150.5f; ++i) {
+        engine->Frame(kStep);
+        fastest = std::max(fastest, v.SpeedKmh());
+    }
+    ASSERT_GT(fastest, 80) << "the car reached the parked body at speed";
+    Drive(0.5, DriverInput{});
+    EXPECT_LT(v.SpeedKmh(), fastest - 25) << "the hit took speed off the car";
+    Drive(1.0, DriverInput{});
+    EXPECT_GT(parked->Position().z, 155) << "and shoved the body down the road";
+    EXPECT_LT(car->Position().z, parked->Position().z - 3) << "without passing through it";
+    EXPECT_NEAR(parked->Position().y, 0, 1e-4f) << "a planar body keeps its height";
+    EXPECT_EQ(std::count(bodyLog->hits.begin(), bodyLog->hits.end(), "Player"), 1);
+    EXPECT_EQ(std::count(zoneLog->triggers.begin(), zoneLog->triggers.end(), "Player"), 1);
+}
+
 TEST_F(Track, FrozenCarStaysPutAndReleases)
 {
     VehicleController& v = Spawn();
