@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/save_store.h"
+#include "platform/captions.h"
 #include "platform/text_shaper.h"
 #include "platform/widgets.h"
 
@@ -135,6 +136,13 @@ bool WidgetProperty(const FieldValue& v, std::string_view prop, FieldValue& out)
         if (auto* b = FindWidget<Button>(c, obj)) { out = b->caption; return true; }
         return false;
     }
+    if (prop == "shown") {
+        if (auto* l = FindWidget<Label>(c, obj)) { out = ShownCaption(l->text); return true; }
+        if (auto* b = FindWidget<Button>(c, obj)) { out = ShownCaption(b->caption); return true; }
+        if (auto* t = FindWidget<Toggle>(c, obj)) { out = ShownCaption(t->caption); return true; }
+        if (auto* f = FindWidget<InputField>(c, obj)) { out = ShownCaption(f->placeholder); return true; }
+        return false;
+    }
     if (prop == "value") {
         if (auto* s = FindWidget<Slider>(c, obj)) { out = s->value(); return true; }
         if (auto* t = FindWidget<Toggle>(c, obj)) { out = t->isOn(); return true; }
@@ -209,6 +217,13 @@ bool CaptionMatches(const std::string& shown, const std::string& wanted, TextSha
     if (shown.empty()) return false;
     if (shown == wanted) return true;
     return shaper && (shaper->Shape(shown) == wanted || shaper->Shape(wanted) == shown);
+}
+
+/// A caption as written or as shown in the language on screen, so a script can name a control in
+/// either; the shown one may also be written in reading order.
+bool ShownCaptionMatches(const std::string& written, const std::string& wanted, TextShaper* shaper)
+{
+    return CaptionMatches(written, wanted, shaper) || CaptionMatches(ShownCaption(written), wanted, shaper);
 }
 
 bool WidgetIs(WidgetKind kind, const std::string& verb)
@@ -588,7 +603,7 @@ bool ScriptRunner::FindOnScreen(const std::string& verb, const Token& which, Wid
         const CanvasItem& item = items[std::size_t(i)];
         if (!WidgetIs(item.kind, verb)) continue;
         const bool match = byName ? item.widget->gameObject().name == wanted
-                                  : CaptionMatches(VisibleCaption(*item.widget), wanted, m_engine.services.shaper);
+                                  : ShownCaptionMatches(VisibleCaption(*item.widget), wanted, m_engine.services.shaper);
         if (!match) continue;
         const float x = item.rect.x + item.rect.w / 2, y = item.rect.y + item.rect.h / 2;
         if (PointerTarget(items, x, y) == i) {

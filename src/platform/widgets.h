@@ -50,6 +50,8 @@ public:
     std::string text;
     Color color = Color::White();
     float fontSize = 24;
+    /// A font by name; empty: the renderer's own.
+    std::string font;
     /// Start: where the line's reading begins (left for Latin, right for Persian), for paragraphs.
     enum class Align { Left, Center, Right, Start } align = Align::Center;
     void SetText(std::string_view t) { text = t; }
@@ -135,6 +137,12 @@ public:
     void SetValueWithoutNotify(int index);
     void OnValueChanged(Component& target, std::string_view op);
     void OnValueChanged(std::function<void(int)> listener) { m_listeners.push_back(std::move(listener)); }
+    /// Forgets every handler of the change event.
+    void RemoveAllListeners()
+    {
+        m_bindings.clear();
+        m_listeners.clear();
+    }
     void Describe(Describer& d) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "scenes/config.h"
 #include "scenes/scenes.h"
+#include "settings/game_multi_lang.h"
 #include "scenes/ui_builders.h"
 
 namespace sg {
@@ -33,6 +34,8 @@ GameObject* BuildPrivacyPanel(Scene& scene, GameObject* canvas, Load& load)
 
 void BuildBootScene(Scene& scene)
 {
+    // First, so the whole scene is built and started in the language it shows.
+    AddGameMultiLang(scene);
     scene.CreateObject("Main Camera")->AddComponent<Camera>();
 
     GameObject* canvas = scene.CreateObject("Canvas");

@@ -16,6 +16,7 @@
 #include "scenes/car_models.h"
 #include "scenes/hub_garage.h"
 #include "scenes/scenes.h"
+#include "settings/game_multi_lang.h"
 #include "scenes/settings_menu.h"
 #include "scenes/ui_builders.h"
 #include "settings/setting.h"
@@ -74,6 +75,8 @@ void BuildPriceShow(Scene& scene, GameObject* canvas, const Header& header, cons
 
 void BuildHubScene(Scene& scene)
 {
+    // First, so the whole scene is built and started in the language it shows.
+    AddGameMultiLang(scene);
     GameObject* canvas = scene.CreateObject("Canvas");
 
     const TexturePtr coin = ui::DiscPicture("Dolar", 32, ui::kMoneyGold);

@@ -37,6 +37,7 @@
 #include "scenes/car_models.h"
 #include "scenes/car_roster.h"
 #include "scenes/scenes.h"
+#include "settings/game_multi_lang.h"
 #include "scenes/settings_menu.h"
 #include "scenes/ui_builders.h"
 #include "scenes/world_parts.h"
@@ -498,6 +499,8 @@ void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplay
 
 void BuildWorldScene(Scene& scene)
 {
+    // First, so the whole scene is built and started in the language it shows.
+    AddGameMultiLang(scene);
     Engine& engine = scene.GetEngine();
     std::optional<json::Value> doc;
     if (auto text = engine.resources.LoadText("world.json")) doc = json::Parse(*text);

@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "platform/canvas_items.h"
+#include "platform/captions.h"
 #include "backends/imgui/text_layout.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -414,11 +415,14 @@ void Ui::DrawItem(const CanvasItem& item, bool submit)
     case WidgetKind::Image: DrawImage(dl, static_cast<const Image&>(*item.widget), mn, mx); break;
     case WidgetKind::Label: {
         const auto& l = static_cast<const Label&>(*item.widget);
-        const Align a = l.align == Label::Align::Left    ? Align::Left
+        const std::string& shown = ShownCaption(l.text);
+        // A left-aligned caption shown in another language starts where that language's reading does.
+        const bool translated = &shown != &l.text;
+        const Align a = l.align == Label::Align::Left    ? (translated ? Align::Start : Align::Left)
                         : l.align == Label::Align::Right ? Align::Right
                         : l.align == Label::Align::Start ? Align::Start
                                                          : Align::Center;
-        DrawText(dl, &l, l.text, mn, mx, l.fontSize * m_scale, ToU32(l.color), a);
+        DrawText(dl, &l, shown, mn, mx, l.fontSize * m_scale, ToU32(l.color), a);
         break;
     }
     case WidgetKind::Button: DrawButton(dl, static_cast<Button&>(*item.widget), mn, mx, submit); break;
@@ -472,7 +476,7 @@ void Ui::DrawButton(ImDrawList* dl, Button& button, ImVec2 mn, ImVec2 mx, bool s
         const float px = std::clamp(size.y / m_scale * 0.42f, 14.0f, 30.0f) * m_scale;
         const ImU32 ink = (pictured || Luma(c) < 0.6f) ? IM_COL32(255, 255, 255, button.interactable ? 255 : 150)
                                                        : IM_COL32(20, 20, 24, 255);
-        DrawText(dl, &button.caption, button.caption, ImVec2(mn.x + 4 * m_scale, mn.y), ImVec2(mx.x - 4 * m_scale, mx.y), px,
+        DrawText(dl, &button.caption, ShownCaption(button.caption), ImVec2(mn.x + 4 * m_scale, mn.y), ImVec2(mx.x - 4 * m_scale, mx.y), px,
                  ink, Align::Center);
     }
 }
@@ -527,7 +531,7 @@ void Ui::DrawToggle(ImDrawList* dl, Toggle& toggle, ImVec2 mn, ImVec2 mx, bool s
     }
     if (!toggle.caption.empty()) {
         const float px = std::clamp(size.y / m_scale * 0.5f, 14.0f, 28.0f) * m_scale;
-        DrawText(dl, &toggle.caption, toggle.caption, ImVec2(b1.x + 10 * m_scale, mn.y), mx, px,
+        DrawText(dl, &toggle.caption, ShownCaption(toggle.caption), ImVec2(b1.x + 10 * m_scale, mn.y), mx, px,
                  IM_COL32(255, 255, 255, toggle.interactable ? 255 : 140), Align::Left);
     }
 }
@@ -538,7 +542,7 @@ void Ui::DrawDropdown(ImDrawList* dl, Dropdown& dropdown, ImVec2 mn, ImVec2 mx, 
     if (size.x < 1 || size.y < 1) return;
     const float px = std::clamp(size.y / m_scale * 0.5f, 12.0f, 30.0f) * m_scale;
     const int value = dropdown.value();
-    const char* preview = value >= 0 && value < int(dropdown.options.size()) ? dropdown.options[std::size_t(value)].c_str() : "";
+    const char* preview = value >= 0 && value < int(dropdown.options.size()) ? ShownCaption(dropdown.options[std::size_t(value)]).c_str() : "";
     if (!submit || !dropdown.interactable) {
         const ImGuiStyle& style = ImGui::GetStyle();
         dl->AddRectFilled(mn, mx, ImGui::GetColorU32(style.Colors[ImGuiCol_FrameBg]), style.FrameRounding);
@@ -559,7 +563,7 @@ void Ui::DrawDropdown(ImDrawList* dl, Dropdown& dropdown, ImVec2 mn, ImVec2 mx, 
         const float row = std::max(px * 1.6f, 44 * m_scale);
         for (std::size_t i = 0; i < dropdown.options.size(); ++i) {
             ImGui::PushID(int(i));
-            if (ImGui::Selectable(dropdown.options[i].c_str(), int(i) == value, 0, ImVec2(0, row)))
+            if (ImGui::Selectable(ShownCaption(dropdown.options[i]).c_str(), int(i) == value, 0, ImVec2(0, row)))
                 m_actions.push_back({Action::Choose, &dropdown, 0, int(i)});
             ImGui::PopID();
         }
@@ -701,8 +705,9 @@ void Ui::DrawInput(ImDrawList* dl, InputField& field, ImVec2 mn, ImVec2 mx, bool
                 std::max(1.0f, 1.5f * m_scale));
     if (text.empty()) {
         m_edits.erase(&field);
-        const bool persian = ClassifyText(field.placeholder) != TextOrder::LeftToRight;
-        DrawText(dl, &field.placeholder, field.placeholder, ImVec2(mn.x + pad, mn.y), ImVec2(mx.x - pad, mx.y), px,
+        const std::string& placeholder = ShownCaption(field.placeholder);
+        const bool persian = ClassifyText(placeholder) != TextOrder::LeftToRight;
+        DrawText(dl, &field.placeholder, placeholder, ImVec2(mn.x + pad, mn.y), ImVec2(mx.x - pad, mx.y), px,
                  IM_COL32(150, 150, 160, 255), Align::Start);
         if (active) {
             const float x = persian ? mx.x - pad : mn.x + pad;
