@@ -56,7 +56,7 @@ void Load::LoadSce() { StartRoutine(LoadAsynchronously(kHubScene)); }
 
 void Load::LoadScene(int index) { StartRoutine(LoadAsynchronously(index)); }
 
-Routine LoadWithProgress(SceneManager& scenes, int index, GameObject* overlay, Slider* bar)
+Routine LoadWithProgress(SceneManager& scenes, int index, Ref<GameObject> overlay, Ref<Slider> bar)
 {
     std::shared_ptr<AsyncLoad> operation = scenes.LoadSceneAsync(index);
     // The engine has logged the unknown index. Showing the overlay would cover the screen for good

@@ -58,6 +58,6 @@ public:
 /// The load routine shared by every loading screen: requests the scene, shows `overlay`, and moves
 /// `bar` by BarValue each frame until the load is done. A build index that does not exist ends it at
 /// once with the overlay left hidden. Run it on the component that owns the overlay and bar.
-Routine LoadWithProgress(SceneManager& scenes, int index, GameObject* overlay, Slider* bar);
+Routine LoadWithProgress(SceneManager& scenes, int index, Ref<GameObject> overlay, Ref<Slider> bar);
 
 } // namespace sg

@@ -27,18 +27,6 @@ void Show(GameObject* o, bool shown)
     if (o) o->SetActive(shown);
 }
 
-/// Sits in the hub's scene and tells the surviving manager when that scene goes, so the manager
-/// never reaches into objects that no longer exist.
-class HubSceneLink : public Component {
-    SG_COMPONENT(HubSceneLink)
-public:
-    Ref<UiManager> manager;
-    void OnDestroy() override
-    {
-        if (UiManager* m = manager.get()) m->ForgetScene();
-    }
-};
-
 } // namespace
 
 void UiManager::Awake()
@@ -49,22 +37,7 @@ void UiManager::Awake()
     engine.Persistent().FindObjectsOfType(survivors, true);
     for (UiManager* other : survivors)
         if (other != this) engine.Destroy(&other->gameObject());
-    GameObject* link = gameObject().GetScene().CreateObject("UiManagerSceneLink");
-    link->AddComponent<HubSceneLink>()->manager = this;
     engine.DontDestroyOnLoad(&gameObject());
-}
-
-void UiManager::ForgetScene()
-{
-    MainMenu = CarBuy = CustomShop = _customBtns = TuningShop = ScreenShot = AfterMarket = StartGame = nullptr;
-    _carPower = Header = Welcome = MostBuyCar = StartPanel = CustomStart = camera = nullptr;
-    Loading = LoadingG = UserName = DayNight = nullptr;
-    _animator = nullptr;
-    aftermarket = nullptr;
-    Avatar = nullptr;
-    TrafficBtn.clear();
-    LoadingBar = nullptr;
-    Player = nullptr;
 }
 
 void UiManager::Start()

@@ -2,7 +2,8 @@
 // The garage hub's manager: shows one main panel at a time (main menu, car shop, customise,
 // tuning, after-market, screenshot mode, start game), keeps the player in the car shop until a car
 // has been chosen, shows the avatar, stores the traffic choices and loads the driving scenes
-// behind a progress bar. Its object lives on across scene loads.
+// behind a progress bar. Its object lives on across scene loads; its references into the hub read
+// as null once the hub is gone.
 
 #include <vector>
 
@@ -24,46 +25,46 @@ public:
     static constexpr float kStartPanelDelay = 3.0f;
 
     /// The main panels.
-    GameObject* MainMenu = nullptr;
-    GameObject* CarBuy = nullptr;
-    GameObject* CustomShop = nullptr;
-    GameObject* _customBtns = nullptr;
-    GameObject* TuningShop = nullptr;
-    GameObject* ScreenShot = nullptr;
-    GameObject* AfterMarket = nullptr;
-    GameObject* StartGame = nullptr;
+    Ref<GameObject> MainMenu;
+    Ref<GameObject> CarBuy;
+    Ref<GameObject> CustomShop;
+    Ref<GameObject> _customBtns;
+    Ref<GameObject> TuningShop;
+    Ref<GameObject> ScreenShot;
+    Ref<GameObject> AfterMarket;
+    Ref<GameObject> StartGame;
     /// The car's power bars, shown with the shops.
-    GameObject* _carPower = nullptr;
+    Ref<GameObject> _carPower;
     /// The top bar.
-    GameObject* Header = nullptr;
+    Ref<GameObject> Header;
     /// The welcome panel asking for a name.
-    GameObject* Welcome = nullptr;
+    Ref<GameObject> Welcome;
     /// The notice shown when the player tries to leave the car shop without a car.
-    GameObject* MostBuyCar = nullptr;
+    Ref<GameObject> MostBuyCar;
     /// A start-up panel StartAd() removes.
-    GameObject* StartPanel = nullptr;
+    Ref<GameObject> StartPanel;
     /// Carries the customise panel component.
-    GameObject* CustomStart = nullptr;
+    Ref<GameObject> CustomStart;
     /// The garage camera rig: fixed and free-look views.
-    GameObject* camera = nullptr;
+    Ref<GameObject> camera;
     /// Hub animation states "Shop" and "Idle".
-    Animator* _animator = nullptr;
+    Ref<Animator> _animator;
     /// Reloaded when its panel opens.
-    sg::AfterMarket* aftermarket = nullptr;
+    Ref<sg::AfterMarket> aftermarket;
     /// The avatar in the top bar, and the pictures indexed by "ProfilePic".
-    Image* Avatar = nullptr;
+    Ref<Image> Avatar;
     std::vector<TexturePtr> Avatars;
     /// The traffic choice buttons, and their looks: [0] not chosen, [1] chosen.
-    std::vector<Image*> TrafficBtn;
+    std::vector<Ref<Image>> TrafficBtn;
     std::vector<TexturePtr> btnImg;
     /// Loading overlay and its progress bar.
-    GameObject* Loading = nullptr;
-    Slider* LoadingBar = nullptr;
+    Ref<GameObject> Loading;
+    Ref<Slider> LoadingBar;
     /// References no operation uses.
-    GameObject* LoadingG = nullptr;
-    GameObject* UserName = nullptr;
-    GameObject* DayNight = nullptr;
-    AudioSource* Player = nullptr;
+    Ref<GameObject> LoadingG;
+    Ref<GameObject> UserName;
+    Ref<GameObject> DayNight;
+    Ref<AudioSource> Player;
     AudioClipPtr ShopSound;
     AudioClipPtr BackSound;
     AudioClipPtr OpenSound;
@@ -109,9 +110,6 @@ public:
     /// The main menu once a car has been chosen, else the car shop; then the avatar.
     void Start() override;
     void Describe(Describer& d) override;
-
-    /// Forgets every reference into the hub's scene; called when that scene goes.
-    void ForgetScene();
 
 private:
     void Play(const AudioClipPtr& clip);

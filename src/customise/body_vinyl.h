@@ -13,7 +13,7 @@ class BodyVinyl : public Component {
     SG_COMPONENT(BodyVinyl)
 public:
     /// The car, found by its tag at start.
-    CarCustom* CarScript = nullptr;
+    Ref<CarCustom> CarScript;
     /// Carries the vinyl's picture and colour.
     MaterialPtr MainMat;
     /// Where the vinyl goes; the first set flag wins, in this order. `NullGlass` with `Glass`

@@ -12,7 +12,7 @@ class GetClr : public Component {
     SG_COMPONENT(GetClr)
 public:
     /// The car, found by its tag at start.
-    CarCustom* CarScript = nullptr;
+    Ref<CarCustom> CarScript;
     /// Which material; the first set flag wins, in the order Ring, Body, Lastic, Lwire,
     /// FrontLightGlass, BackLightGlass. None set: the part keeps its own.
     bool Ring = false, Body = false, Lastic = false, FrontLightGlass = false, BackLightGlass = false, Lwire = false;

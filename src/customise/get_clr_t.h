@@ -12,7 +12,7 @@ class GetClrT : public Component {
     SG_COMPONENT(GetClrT)
 public:
     /// The car, found by its tag 0.3 s after start.
-    CarCustom* CarScript = nullptr;
+    Ref<CarCustom> CarScript;
 
     /// Finds the car by its tag.
     void FindCar();

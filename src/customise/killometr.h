@@ -12,7 +12,7 @@ class Killometr : public Component {
     SG_COMPONENT(Killometr)
 public:
     /// The car, found by its tag at start.
-    CarCustom* CarScript = nullptr;
+    Ref<CarCustom> CarScript;
     /// The part's own gauge faces, unlit and lit.
     TexturePtr KillometrOff, KillometrOn;
 

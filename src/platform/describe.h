@@ -14,6 +14,7 @@
 
 #include "platform/fwd.h"
 #include "platform/math.h"
+#include "platform/object_ref.h"
 
 namespace sg {
 
@@ -56,9 +57,14 @@ template <class T> T Extract(const Arg& a)
     else return std::get<T>(a);
 }
 
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {};
+
 template <class T> FieldValue ToField(const T& v)
 {
-    if constexpr (std::is_pointer_v<T>) {
+    if constexpr (IsRef<T>::value) {
+        return ToField(v.get());
+    } else if constexpr (std::is_pointer_v<T>) {
         if constexpr (std::is_base_of_v<GameObject, std::remove_pointer_t<T>>) return static_cast<GameObject*>(v);
         else return static_cast<Component*>(v);
     } else if constexpr (std::is_enum_v<T>) {
@@ -74,7 +80,7 @@ template <class T> bool FromField(const FieldValue& f, T& out)
         if (auto* p = std::get_if<float>(&f)) { out = *p; return true; }
         if (auto* p = std::get_if<int>(&f)) { out = float(*p); return true; }
         return false;
-    } else if constexpr (std::is_pointer_v<T>) {
+    } else if constexpr (std::is_pointer_v<T> || IsRef<T>::value) {
         return false; // references are wired by scene builders, not scripts
     } else if constexpr (std::is_enum_v<T>) {
         if (auto* p = std::get_if<int>(&f)) { out = T(*p); return true; }

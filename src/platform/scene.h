@@ -53,6 +53,10 @@ public:
 
     RenderSettings renderSettings;
 
+    /// A `Ref<const Scene>` reads as null once the scene has been unloaded, so a kit can tell a new
+    /// scene from the old one even at the same address.
+    const LifeToken& Life() const { return m_life; }
+
 private:
     friend class Engine;
     friend class GameObject;
@@ -62,6 +66,7 @@ private:
     std::string m_name;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components;
+    LifeToken m_life = std::make_shared<const bool>(true);
 };
 
 } // namespace sg

@@ -37,7 +37,7 @@ TEST(UiManager, ShopsOpenOneAtATimeAndTheBalanceButtonOpensTheShortagePanel)
     EXPECT_TRUE(ui.MainMenu->ActiveSelf());
     struct Opening {
         void (UiManager::*open)();
-        GameObject* UiManager::*panel;
+        Ref<GameObject> UiManager::*panel;
         bool power;
     };
     const Opening openings[] = {{&UiManager::Btn_CarBuy, &UiManager::CarBuy, true},
@@ -73,7 +73,7 @@ TEST(UiManager, LivesOnAcrossLoadsWithoutReachingIntoTheOldHub)
     // The survivor is still there, with no reference left into the hub that is gone.
     EXPECT_EQ(hub.game.engine.FindObjectOfType<UiManager>(true), first);
     EXPECT_EQ(first->MainMenu, nullptr);
-    EXPECT_TRUE(first->TrafficBtn.empty());
+    for (const Ref<Image>& button : first->TrafficBtn) EXPECT_EQ(button.get(), nullptr);
     first->Btn_CarBuy();
     first->SetTraffic(1);
     hub.game.Seconds(1.1);

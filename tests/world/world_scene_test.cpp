@@ -3,9 +3,11 @@
 #include <cmath>
 #include <set>
 
+#include "backends/headless/fake_minimap.h"
 #include "backends/traffic/lane_traffic.h"
 #include "core/keys.h"
 #include "garage/garage_fixture.h"
+#include "garage/loadplayer.h"
 #include "modes/levels.h"
 #include "platform/kits/road_network.h"
 #include "platform/physics.h"
@@ -17,7 +19,10 @@ namespace sg {
 namespace {
 
 struct TrafficKitFirst {
-    LaneTraffic traffic; // a base listed first: it outlives the fixture's engine
+    // A base listed first: the kits outlive the fixture's engine.
+    LaneTraffic traffic;
+    FakeMinimap minimap;
+    FakeCompass compass;
 };
 
 // The free-roam world as the game builds it from assets/world.json, with traffic on its lanes.
@@ -25,6 +30,8 @@ struct City : TrafficKitFirst, test::GarageFixture {
     City()
     {
         game.engine.services.traffic = &traffic;
+        game.engine.services.minimap = &minimap;
+        game.engine.services.compass = &compass;
         traffic.Attach(game.engine);
         store().SetInt(keys::CarN(store()), 1);
         game.engine.LoadSceneNow(2);
@@ -93,6 +100,32 @@ TEST(WorldScene, TrafficCarsDriveTheRoadNetworkWithZoneAndBody)
     const Vec3 still = holder->Children()[0]->Position();
     city.game.Seconds(0.5);
     EXPECT_EQ(holder->Children()[0]->Position(), still);
+}
+
+// The map, the compass and the traffic outlive the world; coming back to it they must let go of the
+// last visit's car and traffic and follow the new ones.
+TEST(WorldScene, ReenteringTheCityFollowsTheNewCarAndTraffic)
+{
+    City city;
+    GameObject* firstCar = city.minimap.Target();
+    ASSERT_NE(firstCar, nullptr);
+    EXPECT_EQ(firstCar, city.compass.Target());
+    for (int hub : {1, 2}) {
+        SCOPED_TRACE(hub == 1 ? "via the hub" : "restarted");
+        city.game.engine.LoadSceneNow(hub);
+        city.game.Seconds(1.5);
+        city.game.engine.LoadSceneNow(2);
+        city.game.Frames(1);
+        EXPECT_EQ(city.minimap.Target(), nullptr) << "the last visit's car is gone";
+        EXPECT_EQ(city.compass.Target(), nullptr);
+        city.game.Seconds(2.5);
+        Loadplayer* loader = city.game.engine.FindObjectOfType<Loadplayer>();
+        ASSERT_NE(loader, nullptr);
+        ASSERT_NE(loader->CarLoaded.get(), nullptr);
+        EXPECT_EQ(city.minimap.Target(), loader->CarLoaded.get());
+        EXPECT_EQ(city.compass.Target(), loader->CarLoaded.get());
+        EXPECT_GE(city.traffic.CarCount(), 30);
+    }
 }
 
 } // namespace

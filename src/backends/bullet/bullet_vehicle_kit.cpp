@@ -73,7 +73,7 @@ struct BulletVehicleKit::Impl {
 
     Engine* engine = nullptr;
     // What the scenes looked like when the statics were last gathered.
-    const Scene* scene = nullptr;
+    Ref<const Scene> scene;
     std::size_t activeCount = std::numeric_limits<std::size_t>::max();
     std::size_t persistentCount = std::numeric_limits<std::size_t>::max();
 
@@ -88,7 +88,7 @@ struct BulletVehicleKit::Impl {
     bool brakeHeld = false;
     bool dashboardLights = false;
     bool sceneSirens = false;
-    std::map<const GameObject*, bool> sirens;
+    RefSet<GameObject> sirens;
     float cameraHeight = 2;
     float cameraDistance = 6;
     ChaseCameraMode cameraMode = ChaseCameraMode::ThirdPerson;
@@ -386,7 +386,7 @@ struct BulletVehicleKit::Impl {
             bool dead = std::any_of(statics.begin(), statics.end(), [](const auto& s) { return !s->collider; }) ||
                         std::any_of(triggers.begin(), triggers.end(), [](const auto& t) { return !t->collider; }) ||
                         std::any_of(bodies.begin(), bodies.end(), [](const auto& b) { return !b->body; });
-            if (active != scene || ac != activeCount || pc != persistentCount || dead) {
+            if (active != scene.get() || ac != activeCount || pc != persistentCount || dead) {
                 GatherStatics();
                 scene = active;
                 activeCount = ac;
@@ -519,8 +519,7 @@ bool BulletVehicleKit::SceneSirens() const { return m->sceneSirens; }
 
 bool BulletVehicleKit::SirenOn(const GameObject& siren) const
 {
-    auto it = m->sirens.find(&siren);
-    return it != m->sirens.end() && it->second;
+    return m->sirens.Has(siren);
 }
 
 int BulletVehicleKit::GasType() const { return m->gasType; }
@@ -660,7 +659,7 @@ bool BulletVehicleKit::BrakeButtonHeld() const { return m->brakeHeld; }
 void BulletVehicleKit::SetDashboardLights(bool on) { m->dashboardLights = on; }
 bool BulletVehicleKit::DashboardLights() const { return m->dashboardLights; }
 void BulletVehicleKit::SetSceneSirens(bool on) { m->sceneSirens = on; }
-void BulletVehicleKit::SetSiren(GameObject& siren, bool on) { m->sirens[&siren] = on; }
+void BulletVehicleKit::SetSiren(GameObject& siren, bool on) { m->sirens.Set(siren, on); }
 
 float BulletVehicleKit::CameraHeight() const { return m->cameraHeight; }
 void BulletVehicleKit::SetCameraHeight(float metres) { m->cameraHeight = metres; }

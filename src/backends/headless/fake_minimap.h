@@ -19,8 +19,8 @@ private:
 
 class FakeMinimap : public Minimap {
 public:
-    void SetTarget(GameObject* target) override { m_target = target; }
-    GameObject* Target() const override { return m_target; }
+    void SetTarget(Ref<GameObject> target) override { m_target = target; }
+    Ref<GameObject> Target() const override { return m_target; }
 
 private:
     Ref<GameObject> m_target;
@@ -28,8 +28,8 @@ private:
 
 class FakeCompass : public Compass {
 public:
-    void SetTarget(GameObject* target) override { m_target = target; }
-    GameObject* Target() const override { return m_target; }
+    void SetTarget(Ref<GameObject> target) override { m_target = target; }
+    Ref<GameObject> Target() const override { return m_target; }
 
 private:
     Ref<GameObject> m_target;

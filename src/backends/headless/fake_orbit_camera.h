@@ -9,10 +9,10 @@ namespace sg {
 
 class FakeOrbitCamera : public OrbitCamera {
 public:
-    void SetFollow(GameObject* target) override { m_follow = target; }
-    GameObject* Follow() const override { return m_follow; }
-    void SetLookAt(GameObject* target) override { m_lookAt = target; }
-    GameObject* LookAt() const override { return m_lookAt; }
+    void SetFollow(Ref<GameObject> target) override { m_follow = target; }
+    Ref<GameObject> Follow() const override { return m_follow; }
+    void SetLookAt(Ref<GameObject> target) override { m_lookAt = target; }
+    Ref<GameObject> LookAt() const override { return m_lookAt; }
     float HorizontalAxis() const override { return m_horizontal; }
     void SetHorizontalAxis(float degrees) override
     {
@@ -23,8 +23,8 @@ public:
     void SetVerticalAxis(float value) override { m_vertical = value < 0 ? 0 : (value > 1 ? 1 : value); }
 
 private:
-    GameObject* m_follow = nullptr;
-    GameObject* m_lookAt = nullptr;
+    Ref<GameObject> m_follow;
+    Ref<GameObject> m_lookAt;
     float m_horizontal = 0;
     float m_vertical = 0.5f;
 };

@@ -1,8 +1,7 @@
 #pragma once
 // The racing-AI kit of tests: remembers which opponents drive and whether the race started.
 
-#include <set>
-
+#include "platform/game_object.h"
 #include "platform/kits/racing_ai.h"
 
 namespace sg {
@@ -17,10 +16,9 @@ public:
     float Progress(const GameObject&) const override { return 0; }
     void SetAiInputEnabled(GameObject& opponent, bool enabled) override
     {
-        if (enabled) m_driving.insert(&opponent);
-        else m_driving.erase(&opponent);
+        m_driving.Set(opponent, enabled);
     }
-    bool AiInputEnabled(const GameObject& opponent) const override { return m_driving.count(&opponent) != 0; }
+    bool AiInputEnabled(const GameObject& opponent) const override { return m_driving.Has(opponent); }
     bool HasRaceStatistics() const override { return m_hasStatistics; }
     void StartRace() override
     {
@@ -29,7 +27,7 @@ public:
     bool RaceStarted() const override { return m_started; }
 
 private:
-    std::set<const GameObject*> m_driving;
+    RefSet<GameObject> m_driving;
     bool m_hasStatistics = true;
     bool m_started = false;
 };

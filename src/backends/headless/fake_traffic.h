@@ -7,14 +7,14 @@ namespace sg {
 
 class FakeTraffic : public TrafficKit {
 public:
-    void SetHolder(GameObject* holder) { m_holder = holder; }
+    void SetHolder(Ref<GameObject> holder) { m_holder = holder; }
     void SetCarCount(int count) { m_cars = count; }
 
-    GameObject* Holder() const override { return m_holder; }
+    Ref<GameObject> Holder() const override { return m_holder; }
     int CarCount() const override { return m_cars; }
 
 private:
-    GameObject* m_holder = nullptr;
+    Ref<GameObject> m_holder;
     int m_cars = 0;
 };
 

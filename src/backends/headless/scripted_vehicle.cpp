@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/game_object.h"
 #include "platform/log.h"
 
 namespace sg {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/kits/vehicle_kit.h"
+#include "platform/object_ref.h"
 
 namespace sg {
 
@@ -39,7 +40,7 @@ public:
     void SetFittedWheels(int index) { m_fittedWheels = index; }
 
     std::string ObjectName() const override { return m_objectName; }
-    GameObject* Object() const override { return m_object; }
+    GameObject* Object() const override { return m_object.get(); }
 
     float SpeedKmh() const override { return m_speedKmh; }
     int Direction() const override { return m_direction; }
@@ -152,7 +153,7 @@ private:
     template <class F> void ForAxle(Axle axle, F&& apply);
 
     std::string m_objectName;
-    GameObject* m_object;
+    Ref<GameObject> m_object;
     // Holds the stored set except the per-wheel stance, which lives in m_wheels.
     VehicleSettings m_s;
     std::vector<WheelState> m_wheels;

@@ -16,11 +16,7 @@ ScriptedVehicle* TestVehicleKit::ScriptedVehicleOf(const GameObject& car) const
     return it == m_vehicles.end() ? nullptr : it->second.get();
 }
 
-bool TestVehicleKit::SirenOn(const GameObject& siren) const
-{
-    auto it = m_sirens.find(&siren);
-    return it != m_sirens.end() && it->second;
-}
+bool TestVehicleKit::SirenOn(const GameObject& siren) const { return m_sirens.Has(siren); }
 
 VehicleController& TestVehicleKit::CreateVehicle(GameObject& car, const VehicleDesign& design)
 {

@@ -51,7 +51,7 @@ public:
     void SetDashboardLights(bool on) override { m_dashboardLights = on; }
     bool DashboardLights() const override { return m_dashboardLights; }
     void SetSceneSirens(bool on) override { m_sceneSirens = on; }
-    void SetSiren(GameObject& siren, bool on) override { m_sirens[&siren] = on; }
+    void SetSiren(GameObject& siren, bool on) override { m_sirens.Set(siren, on); }
 
     float CameraHeight() const override { return m_cameraHeight; }
     void SetCameraHeight(float metres) override { m_cameraHeight = metres; }
@@ -62,7 +62,7 @@ public:
 
 private:
     std::map<const GameObject*, std::unique_ptr<ScriptedVehicle>> m_vehicles;
-    std::map<const GameObject*, bool> m_sirens;
+    RefSet<GameObject> m_sirens;
     VehicleController* m_player = nullptr;
     VehicleSettings m_reference;
     std::vector<VehicleSettings> m_references;

@@ -47,7 +47,7 @@ void LaneTraffic::Attach(Engine& engine)
     engine.AddPhysicsStepper([this](float step) { Step(step); });
 }
 
-GameObject* LaneTraffic::Holder() const { return m_holder.get(); }
+Ref<GameObject> LaneTraffic::Holder() const { return m_holder; }
 
 int LaneTraffic::CarCount() const
 {
@@ -73,7 +73,7 @@ void LaneTraffic::Step(float step)
 {
     Scene* scene = m_engine ? m_engine->ActiveScene() : nullptr;
     if (!scene) return;
-    if (scene != m_scene || (!m_holder && !m_cars.empty())) {
+    if (scene != m_scene.get() || (!m_holder && !m_cars.empty())) {
         m_scene = scene;
         m_cars.clear();
         m_holder = nullptr;

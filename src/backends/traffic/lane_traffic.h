@@ -48,7 +48,7 @@ public:
     /// Drives every car by `step` seconds; populates a newly loaded scene first.
     void Step(float step);
 
-    GameObject* Holder() const override;
+    Ref<GameObject> Holder() const override;
     int CarCount() const override;
 
     // ---- for tests and the corner map ----
@@ -87,7 +87,7 @@ private:
     std::uint32_t NextRandom();
 
     Engine* m_engine = nullptr;
-    const Scene* m_scene = nullptr;
+    Ref<const Scene> m_scene;
     Ref<GameObject> m_holder;
     Ref<RoadNetwork> m_net;
     std::vector<Car> m_cars;

@@ -3,6 +3,7 @@
 // on it, and a compass that points the way relative to its target.
 
 #include "platform/fwd.h"
+#include "platform/object_ref.h"
 
 namespace sg {
 
@@ -18,17 +19,19 @@ public:
 class Minimap {
 public:
     virtual ~Minimap() = default;
-    /// The object the map follows (the player's car); null leaves the map still.
-    virtual void SetTarget(GameObject* target) = 0;
-    virtual GameObject* Target() const = 0;
+    /// The object the map follows (the player's car); null, or a target since destroyed, leaves
+    /// the map still.
+    virtual void SetTarget(Ref<GameObject> target) = 0;
+    virtual Ref<GameObject> Target() const = 0;
 };
 
 class Compass {
 public:
     virtual ~Compass() = default;
-    /// The object whose position and heading the compass reads; null stops it.
-    virtual void SetTarget(GameObject* target) = 0;
-    virtual GameObject* Target() const = 0;
+    /// The object whose position and heading the compass reads; null, or a target since
+    /// destroyed, stops it.
+    virtual void SetTarget(Ref<GameObject> target) = 0;
+    virtual Ref<GameObject> Target() const = 0;
 };
 
 } // namespace sg

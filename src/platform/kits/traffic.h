@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/fwd.h"
+#include "platform/object_ref.h"
 
 namespace sg {
 
@@ -13,8 +14,8 @@ public:
     virtual ~TrafficKit() = default;
     /// Name of the holder object the kit creates in the scene.
     static constexpr std::string_view kHolderName = "TrafficHolder";
-    /// The holder of every traffic car; null until the kit has created it.
-    virtual GameObject* Holder() const = 0;
+    /// The holder of every traffic car; null until the kit has created it and once its scene is gone.
+    virtual Ref<GameObject> Holder() const = 0;
     /// Number of traffic cars under the holder.
     virtual int CarCount() const = 0;
 };

@@ -139,7 +139,7 @@ public:
     // ---- identity ----
     /// The car object name, the prefix of the vehicle's save-store entries.
     virtual std::string ObjectName() const = 0;
-    /// The car object; null for a vehicle that is not placed in a scene.
+    /// The car object; null for a vehicle that is not placed in a scene or whose object is gone.
     virtual GameObject* Object() const = 0;
 
     // ---- motion ----
