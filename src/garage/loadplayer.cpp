@@ -1,5 +1,7 @@
 #include "garage/loadplayer.h"
 
+#include <utility>
+
 #include "core/described_call.h"
 #include "core/keys.h"
 #include "garage/item_property.h"
@@ -106,7 +108,13 @@ void Loadplayer::RestartPos()
         CarLoaded->SetRotation(Quat{});
 }
 
-void Loadplayer::Stopcar(int hold) { _gasOpen = hold != 0; }
+void Loadplayer::Stopcar(int hold)
+{
+    const bool wasHolding = std::exchange(_gasOpen, hold != 0);
+    // The hold pressed the brake; switched off it must let go, or the car could never move again.
+    // An empty tank's rule presses it again on its next step.
+    if (wasHolding && !_gasOpen && Kits().vehicles) Kits().vehicles->SetBrakeButtonHeld(false);
+}
 
 void Loadplayer::OpenTrunk(bool open)
 {

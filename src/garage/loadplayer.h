@@ -63,7 +63,7 @@ public:
     void SaveGas();
     /// The car stands upright facing the world's forward direction, where it is.
     void RestartPos();
-    /// Non-zero: hold the car braked.
+    /// Non-zero: hold the car braked; zero lets go of the brake the hold pressed.
     void Stopcar(int hold);
     /// Opens or closes the car's trunk.
     void OpenTrunk(bool open);

@@ -81,11 +81,30 @@ TEST(Loadplayer, HoldModeBrakesExactlyWhileFasterThanTwoKmh)
     v.SetSpeedKmh(2);
     world.game.Frames(1);
     EXPECT_FALSE(world.kit.BrakeButtonHeld());
-    // Leaving the hold mode leaves the brake as it was: the empty-tank rule may hold it.
-    world.kit.SetBrakeButtonHeld(true);
-    world.loader().Stopcar(0);
+}
+
+// Switching the hold off while it brakes lets go of the brake, or the car could never move again;
+// an empty tank still holds it through its own rule.
+TEST(Loadplayer, HoldOffLetsGoOfTheBrakeUnlessTheTankIsEmpty)
+{
+    WorldFixture world;
+    ScriptedVehicle& v = world.vehicle();
+    v.SetSpeedKmh(30);
+    world.loader().Stopcar(1);
     world.game.Frames(1);
-    EXPECT_TRUE(world.kit.BrakeButtonHeld());
+    ASSERT_TRUE(world.kit.BrakeButtonHeld());
+    world.loader().Stopcar(0);
+    world.game.Frames(2);
+    EXPECT_FALSE(world.kit.BrakeButtonHeld());
+    EXPECT_FALSE(world.loader()._gasOpen);
+
+    world.loader().Stopcar(1);
+    world.game.Frames(1);
+    v.SetFuelTank(0);
+    world.game.Frames(1);
+    world.loader().Stopcar(0);
+    world.game.Frames(2);
+    EXPECT_TRUE(world.kit.BrakeButtonHeld()) << "the empty-tank rule holds it";
 }
 
 TEST(Loadplayer, SmokeOffKeepsTheEmitterShownWithNoParticles)
