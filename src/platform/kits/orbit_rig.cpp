@@ -25,8 +25,8 @@ float TurnTo(float from, float to)
 
 } // namespace
 
-void OrbitRig::SetFollow(GameObject* target) { m_follow = target; }
-void OrbitRig::SetLookAt(GameObject* target) { m_lookAt = target; }
+void OrbitRig::SetFollow(Ref<GameObject> target) { m_follow = target; }
+void OrbitRig::SetLookAt(Ref<GameObject> target) { m_lookAt = target; }
 
 void OrbitRig::SetHorizontalAxis(float degrees)
 {

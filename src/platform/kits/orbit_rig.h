@@ -33,10 +33,10 @@ public:
     float insideLowPitch = 35;
     float insideHighPitch = -25;
 
-    void SetFollow(GameObject* target) override;
-    GameObject* Follow() const override { return m_follow.get(); }
-    void SetLookAt(GameObject* target) override;
-    GameObject* LookAt() const override { return m_lookAt.get(); }
+    void SetFollow(Ref<GameObject> target) override;
+    Ref<GameObject> Follow() const override { return m_follow; }
+    void SetLookAt(Ref<GameObject> target) override;
+    Ref<GameObject> LookAt() const override { return m_lookAt; }
     float HorizontalAxis() const override { return m_horizontal; }
     void SetHorizontalAxis(float degrees) override;
     float VerticalAxis() const override { return m_vertical; }
