@@ -47,6 +47,7 @@ inline constexpr std::string_view kGO = "GO";                         ///< int o
 inline constexpr std::string_view kCO = "CO";                         ///< int one-time marker: camera and traffic defaults stored
 inline constexpr std::string_view kCameraHeight = "CameraHeight";     ///< float chase-camera height
 inline constexpr std::string_view kCameraDistance = "CameraDistance"; ///< float chase-camera distance
+inline constexpr std::string_view kKeyHelpSeen = "KeyHelpSeen";       ///< int 1 once the driving key help was dismissed
 inline constexpr std::string_view kEFL = "EFL";                       ///< int 1: visual effects off
 inline constexpr std::string_view kShadows = "_shadows";              ///< int 1: shadows on
 inline constexpr std::string_view kGearType = "GearType";             ///< int gear-shifting choice

@@ -1,5 +1,6 @@
 #include "platform/canvas_items.h"
 
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 
@@ -72,6 +73,21 @@ int PointerTarget(const std::vector<CanvasItem>& items, float x, float y)
             if (IsInteractive(other.kind) && &other.widget->gameObject() == o) return j;
         }
     return -1;
+}
+
+Button* FrontCancelButton(Engine& engine)
+{
+    std::vector<CanvasItem> items;
+    if (Scene* s = engine.ActiveScene()) CollectCanvas(*s, items);
+    CollectCanvas(engine.Persistent(), items);
+    for (int i = int(items.size()) - 1; i >= 0; --i) {
+        const CanvasItem& item = items[std::size_t(i)];
+        if (item.kind != WidgetKind::Button) continue;
+        auto* b = static_cast<Button*>(item.widget);
+        if (b->cancel && b->interactable && PointerTarget(items, item.rect.x + item.rect.w / 2, item.rect.y + item.rect.h / 2) == i)
+            return b;
+    }
+    return nullptr;
 }
 
 } // namespace sg

@@ -8,6 +8,7 @@
 
 namespace sg {
 
+class Engine;
 class Scene;
 
 enum class WidgetKind { Label, Image, Button, Slider, Toggle, Dropdown, InputField, Other };
@@ -33,5 +34,10 @@ int PointerTarget(const std::vector<CanvasItem>& items, float x, float y);
 /// The index of the top-most item under (x, y) that catches a pointer (a visible image or a
 /// control), or -1: what a tap there lands on.
 int TopItemAt(const std::vector<CanvasItem>& items, float x, float y);
+
+/// The close button of the front-most panel: of the shown, interactable buttons marked `cancel`
+/// (the active scene, then the objects kept across loads), the last drawn that a tap at its centre
+/// reaches; null when no open panel has one.
+Button* FrontCancelButton(Engine& engine);
 
 } // namespace sg

@@ -26,6 +26,12 @@ struct Pointer {
     std::vector<Vec2> touches;
 };
 
+/// The button Esc, a controller's B and a phone's back key press.
+inline constexpr std::string_view kBackButton = "back";
+
+/// The kind of device the player used last: the screen shows the controls and help for it.
+enum class InputDevice { Keyboard, Touch, Controller };
+
 struct Input {
     /// Axis value, 0 when never set.
     float GetAxis(std::string_view name) const
@@ -59,6 +65,7 @@ struct Input {
         pointer.held = held;
     }
 
+    InputDevice lastDevice = InputDevice::Keyboard;
     std::unordered_map<std::string, float> axes;
     std::unordered_set<std::string> held;
     std::unordered_set<std::string> pressed;

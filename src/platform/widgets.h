@@ -73,6 +73,8 @@ public:
     std::string caption;
     bool interactable = true;
     Color color = {0.25f, 0.3f, 0.4f, 1};
+    /// The panel's close, back or cancel button: the back key presses the front-most one a tap reaches.
+    bool cancel = false;
     /// Binds a press to `op` of `target` with fixed arguments.
     void OnClick(Component& target, std::string_view op, std::vector<Arg> args = {});
     void OnClick(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }

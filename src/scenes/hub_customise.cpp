@@ -423,10 +423,12 @@ void BuildHubCustomise(Scene& scene, GameObject* canvas, UiManager& hub)
     close->OnClick(*panel, "BackBtn");
     close->OnClick(hub, "Btn_Back");
     panel->CloseButton = &close->gameObject();
+    close->cancel = true;
 
     Button* back = Btn(scene, "BackBtn", root, {20, 96, 150, 56}, "Back");
     back->OnClick(*panel, "BackBtn");
     panel->BackButton = &back->gameObject();
+    back->cancel = true;
     back->gameObject().SetActive(false);
 
     auto* btns = holder->AddComponent<CustomizeBtns>();

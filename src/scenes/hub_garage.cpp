@@ -174,6 +174,7 @@ Button* BackButton(Scene& scene, GameObject* parent, UiRect rect, UiManager& hub
 {
     Button* back = ui::MakeButton(scene, parent->name + "BackBtn", parent, rect, "Back");
     back->OnClick(hub, "Btn_Back");
+    back->cancel = true;
     return back;
 }
 
@@ -284,7 +285,9 @@ void BuildMostBuyCar(Scene& scene, GameObject* canvas, UiManager& hub)
 {
     GameObject* notice = ui::Panel(scene, "MostBuyCar", canvas, {440, 250, 400, 170});
     ui::Text(scene, "Message", notice, {20, 20, 360, 70}, "Choose a car first: buy one and press Select.", 24);
-    ui::MakeButton(scene, "MostBuyCarOkBtn", notice, {130, 100, 140, 52}, "OK")->OnClick([notice] { notice->SetActive(false); });
+    Button* noticeOk = ui::MakeButton(scene, "MostBuyCarOkBtn", notice, {130, 100, 140, 52}, "OK");
+    noticeOk->OnClick([notice] { notice->SetActive(false); });
+    noticeOk->cancel = true;
     hub.MostBuyCar = notice;
 }
 
@@ -381,7 +384,9 @@ void BuildResultDialog(Scene& scene, GameObject* canvas, Tuning& tuning)
     tuning.Sucsess = overlay;
     tuning.HeaderDialog = ui::Text(scene, "HeaderDialog", box, {20, 20, 460, 50}, "", 30);
     tuning.SucsessDialog = ui::Text(scene, "SucsessDialog", box, {20, 84, 460, 90}, "", 24);
-    ui::MakeButton(scene, "SucsessOkBtn", box, {175, 190, 150, 52}, "OK")->OnClick([overlay] { overlay->SetActive(false); });
+    Button* ok = ui::MakeButton(scene, "SucsessOkBtn", box, {175, 190, 150, 52}, "OK");
+    ok->OnClick([overlay] { overlay->SetActive(false); });
+    ok->cancel = true;
     overlay->SetActive(false);
 }
 
@@ -495,7 +500,9 @@ void BuildProfile(Scene& scene, GameObject* canvas, ChangeProfile& profile, UiMa
     profile.UserName = Input(scene, "UserName", box, {50, 270, 400, 56}, "Your name");
     profile.UserName->characterLimit = 24;
     ui::MakeButton(scene, "NameOkBtn", box, {140, 336, 220, 52}, "Save name", ui::kAccent)->OnClick(profile, "ChangeUserName");
-    ui::MakeButton(scene, "ProfileCloseBtn", box, {140, 398, 220, 48}, "Close")->OnClick([overlay] { overlay->SetActive(false); });
+    Button* close = ui::MakeButton(scene, "ProfileCloseBtn", box, {140, 398, 220, 48}, "Close");
+    close->OnClick([overlay] { overlay->SetActive(false); });
+    close->cancel = true;
     overlay->SetActive(false);
     avatarBtn->OnClick([overlay] { overlay->SetActive(true); });
 
@@ -510,7 +517,9 @@ void BuildProfile(Scene& scene, GameObject* canvas, ChangeProfile& profile, UiMa
     profile._errorUserName = &error->gameObject();
     profile._errorUserName->SetActive(false);
     ui::MakeButton(scene, "WelcomeConfirmBtn", welcome, {50, 260, 190, 70}, "Let's go", ui::kAccent)->OnClick(profile, "SetFirstUserName");
-    ui::MakeButton(scene, "WelcomeCloseBtn", welcome, {260, 260, 190, 70}, "Later")->OnClick(hub, "CloseFS");
+    Button* later = ui::MakeButton(scene, "WelcomeCloseBtn", welcome, {260, 260, 190, 70}, "Later");
+    later->OnClick(hub, "CloseFS");
+    later->cancel = true;
     profile._welcomePnl = welcomeOverlay;
     hub.Welcome = welcomeOverlay;
     welcomeOverlay->SetActive(false);

@@ -60,7 +60,9 @@ GameObject* Overlay(Scene& scene, std::string name, GameObject* canvas, UiRect b
 void CloseButton(Scene& scene, std::string name, GameObject* box, UiRect rect, GameObject* overlay,
                  std::string caption = "Close")
 {
-    ui::MakeButton(scene, std::move(name), box, rect, std::move(caption))->OnClick([overlay] { overlay->SetActive(false); });
+    Button* close = ui::MakeButton(scene, std::move(name), box, rect, std::move(caption));
+    close->OnClick([overlay] { overlay->SetActive(false); });
+    close->cancel = true;
 }
 
 void OpenButton(Scene& scene, GameObject* parent, std::string name, UiRect rect, std::string caption, GameObject* overlay)
@@ -123,7 +125,9 @@ void BuildGiftCodePanel(Scene& scene, GameObject* canvas, GameObject* menu, GetD
     gift.headerTxt = ui::Text(scene, "Header", gift.DetailsPnl, {30, 50, 540, 60}, "", 30);
     gift.dialogTxt = ui::Text(scene, "Dialog", gift.DetailsPnl, {30, 130, 540, 100}, "", 24, Label::Align::Start);
     GameObject* details = gift.DetailsPnl;
-    ui::MakeButton(scene, "OkBtn", details, {200, 270, 200, 70}, "OK")->OnClick([details] { details->SetActive(false); });
+    Button* ok = ui::MakeButton(scene, "OkBtn", details, {200, 270, 200, 70}, "OK");
+    ok->OnClick([details] { details->SetActive(false); });
+    ok->cancel = true;
     gift.DetailsPnl->SetActive(false);
 
     OpenButton(scene, menu, "GiftCodeBtn", {0, 80, 150, 64}, "Gift code", overlay);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/back_key.h"
 #include "core/keys.h"
 #include "core/level_xp.h"
 #include "core/text_price.h"
@@ -79,8 +80,8 @@ void BuildHubScene(Scene& scene)
     AddGameMultiLang(scene);
     GameObject* canvas = scene.CreateObject("Canvas");
 
-    const TexturePtr coin = ui::DiscPicture("Dolar", 32, ui::kMoneyGold);
-    const TexturePtr gem = ui::DiamondPicture("GemPic", 32, ui::kGemCyan);
+    const TexturePtr coin = ui::CoinPicture("Dolar", 32);
+    const TexturePtr gem = ui::GemPicture("GemPic", 32);
 
     const Header header = BuildHeader(scene, canvas, coin, gem);
     BuildPriceShow(scene, canvas, header, coin, gem);
@@ -104,6 +105,7 @@ void BuildHubScene(Scene& scene)
     Setting& setting = BuildSettingsMenu(scene, canvas, parts);
     if (hub && hub->MainMenu)
         ui::MakeButton(scene, "SettingsBtn", hub->MainMenu, {0, 532, 260, 64}, "Settings")->OnClick(setting, "OpenSettingsPanels", {0});
+    scene.CreateObject("BackKey")->AddComponent<BackKey>();
     ui::BuildSaveNotice(scene);
 }
 

@@ -75,7 +75,9 @@ public:
             tab->OnClick(m_setting, "OpenSettingsPanels", {int(t.panel)});
             y += 62;
         }
-        ui::MakeButton(m_scene, "CloseBtn", panel, {16, kPanelRect.h - 70, 210, 54}, "Close")->OnClick(m_setting, "CloseSettings");
+        Button* close = ui::MakeButton(m_scene, "CloseBtn", panel, {16, kPanelRect.h - 70, 210, 54}, "Close");
+        close->OnClick(m_setting, "CloseSettings");
+        close->cancel = true;
         ui::Text(m_scene, "Title", panel, {kContentX, 14, kContentWidth, 50}, title, 34, Label::Align::Left);
         panel->SetActive(false);
         return panel;
@@ -136,7 +138,9 @@ void BuildShortagePanel(Scene& scene, Setting& setting, GameObject* menu)
     ui::Text(scene, "Message", panel, {40, 100, 620, 150},
              "You do not have enough money or gems for this. Drive, drift and finish missions to earn more.", 24,
              Label::Align::Left);
-    ui::MakeButton(scene, "CloseBtn", panel, {225, 290, 250, 70}, "OK", ui::kAccent)->OnClick(setting, "CloseSettings");
+    Button* close = ui::MakeButton(scene, "CloseBtn", panel, {225, 290, 250, 70}, "OK", ui::kAccent);
+    close->OnClick(setting, "CloseSettings");
+    close->cancel = true;
     panel->SetActive(false);
     setting.SettingsPanels[Setting::kShortagePanel] = panel;
 }

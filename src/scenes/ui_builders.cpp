@@ -86,6 +86,41 @@ TexturePtr DiamondPicture(std::string name, int size, Color color)
     return Shape(std::move(name), size, color, [](float dx, float dy) { return std::abs(dx) + std::abs(dy) <= 1.0f; });
 }
 
+TexturePtr CoinPicture(std::string name, int size)
+{
+    const Color rim{0.75f, 0.52f, 0.08f, 1}, face = kMoneyGold, ring{0.85f, 0.62f, 0.1f, 1};
+    auto picture = std::make_shared<Texture>(std::move(name), size, size);
+    picture->Fill(Color::Clear());
+    const float half = float(size) / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (float(x) + 0.5f - half) / half, dy = (float(y) + 0.5f - half) / half;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            if (r > 1) continue;
+            picture->SetPixel(x, y, r > 0.82f ? rim : (r > 0.55f && r < 0.65f) ? ring : face);
+        }
+    return picture;
+}
+
+TexturePtr GemPicture(std::string name, int size)
+{
+    const Color lit{0.6f, 0.95f, 1, 1}, shade = kGemCyan, edge{0.1f, 0.5f, 0.65f, 1};
+    auto picture = std::make_shared<Texture>(std::move(name), size, size);
+    picture->Fill(Color::Clear());
+    const float half = float(size) / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (float(x) + 0.5f - half) / half, dy = (float(y) + 0.5f - half) / half;
+            // A crown above the girdle (y < -0.2), a point below it.
+            const bool crown = dy >= -0.75f && dy < -0.2f && std::abs(dx) <= 0.6f + (dy + 0.75f) * 0.7f;
+            const bool pavilion = dy >= -0.2f && std::abs(dx) <= (1 - dy) * 0.83f;
+            if (!crown && !pavilion) continue;
+            const float d = crown ? 0.6f + (dy + 0.75f) * 0.7f - std::abs(dx) : (1 - dy) * 0.83f - std::abs(dx);
+            picture->SetPixel(x, y, d < 0.1f ? edge : crown ? lit : shade);
+        }
+    return picture;
+}
+
 AudioClipPtr Sound(std::string name, float seconds) { return std::make_shared<AudioClip>(AudioClip{std::move(name), seconds}); }
 
 void BuildSaveNotice(Scene& scene)

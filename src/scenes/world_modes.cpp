@@ -115,7 +115,9 @@ void BuildDriftMissions(Scene& scene, GameObject* hud, const json::Value* root, 
         *values[i] = ui::Text(scene, std::string(captions[i]) + "Value", offer, {280, 70 + 44.0f * float(i), 180, 40}, "", 24, Label::Align::Left);
     }
     ui::MakeButton(scene, "StartBtn", offer, {60, 260, 180, 56}, "Start drifting", ui::kAccent)->OnClick(*mission, "StartLevel");
-    ui::MakeButton(scene, "CloseBtn", offer, {260, 260, 180, 56}, "Close")->OnClick([offer] { offer->SetActive(false); });
+    Button* close = ui::MakeButton(scene, "CloseBtn", offer, {260, 260, 180, 56}, "Close");
+    close->OnClick([offer] { offer->SetActive(false); });
+    close->cancel = true;
     offer->SetActive(false);
     mission->StartPanel = offer;
 
@@ -138,7 +140,9 @@ void BuildDriftMissions(Scene& scene, GameObject* hud, const json::Value* root, 
     mission->PriceE = ui::Text(scene, "PriceE", result, {280, 130, 180, 40}, "", 24, Label::Align::Left);
     GameObject* settle = ui::Panel(scene, "EndPanel", result, {0, 190, 500, 70}, Color::Clear());
     ui::MakeButton(scene, "EndBtn", settle, {150, 0, 200, 60}, "Collect", ui::kAccent)->OnClick(*mission, "EndBtn");
-    ui::MakeButton(scene, "CloseBtn", result, {175, 270, 150, 56}, "Close")->OnClick(*mission, "CloseResult");
+    Button* closeResult = ui::MakeButton(scene, "CloseBtn", result, {175, 270, 150, 56}, "Close");
+    closeResult->OnClick(*mission, "CloseResult");
+    closeResult->cancel = true;
     result->SetActive(false);
     mission->FinishPanel = result;
     mission->EndPanel = settle;
@@ -167,7 +171,9 @@ void BuildParking(Scene& scene, GameObject* hud, const json::Value* root, const 
     ui::Text(scene, "Text", panel, {20, 64, 460, 110},
              "Park in the marked bay before the time runs out. No bumps: 3 stars, one bump: 2, more: 1.", 22);
     ui::MakeButton(scene, "StartBtn", panel, {60, 200, 180, 56}, "Start parking", ui::kAccent)->OnClick(*levels, "StartLevel");
-    ui::MakeButton(scene, "CloseBtn", panel, {260, 200, 180, 56}, "Close")->OnClick(*levels, "SetFlase");
+    Button* close = ui::MakeButton(scene, "CloseBtn", panel, {260, 200, 180, 56}, "Close");
+    close->OnClick(*levels, "SetFlase");
+    close->cancel = true;
     panel->SetActive(false);
     levels->PanelStart = panel;
 
@@ -205,7 +211,9 @@ void BuildParking(Scene& scene, GameObject* hud, const json::Value* root, const 
     GameObject* lose = ui::Panel(scene, "ParkingLose", hud, {390, 170, 500, 260});
     ui::Text(scene, "Title", lose, {0, 20, 500, 44}, "Out of time", 32);
     ui::Text(scene, "Text", lose, {20, 80, 460, 60}, "The next parking spot is on the map.", 22);
-    ui::MakeButton(scene, "OkBtn", lose, {150, 170, 200, 60}, "OK")->OnClick(*levels, "LvlEnd");
+    Button* ok = ui::MakeButton(scene, "OkBtn", lose, {150, 170, 200, 60}, "OK");
+    ok->OnClick(*levels, "LvlEnd");
+    ok->cancel = true;
     lose->SetActive(false);
     levels->PanelLose = lose;
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/back_key.h"
 #include "core/keys.h"
 #include "core/level_xp.h"
 #include "core/wallet.h"
@@ -24,7 +25,9 @@
 #include "world/drift_manager.h"
 #include "world/near_miss.h"
 #include "world/nm_c.h"
+#include "world/key_help.h"
 #include "world/minimap_view.h"
+#include "world/pause_menu.h"
 #include "world/police_chase.h"
 #include "world/police_hit.h"
 #include "world/rewardpnl_manager.h"
@@ -109,8 +112,8 @@ void BuildDrivingLoader(Scene& scene)
         o->SetActive(false);
 
     auto* trunk = scene.CreateObject("TrunkToggle", hud)->AddComponent<Toggle>();
-    trunk->rect = {20, 90, 160, 56};
-    trunk->caption = "Trunk";
+    trunk->rect = {20, 90, 220, 56};
+    trunk->caption = "Open trunk";
     trunk->OnValueChanged(*loader, "OpenTrunk");
     ui::MakeButton(scene, "ResetBtn", hud, {20, 156, 160, 56}, "Reset car")->OnClick(*loader, "RestartPos");
     Engine& engine = scene.GetEngine();
@@ -331,17 +334,26 @@ void BuildBlocks(Scene& scene, const CityPlan& plan)
         }
 }
 
-/// Money and gem labels with the scene's wallet; level and experience.
+/// Money and gems with their icons and the scene's wallet; the level and its experience bar,
+/// each with its caption.
 Wallet* BuildWalletAndLevel(Scene& scene, GameObject* hud)
 {
-    GameObject* show = ui::Panel(scene, "PriceShow", hud, {980, 12, 280, 80});
+    GameObject* show = ui::Panel(scene, "PriceShow", hud, {980, 12, 280, 80}, ui::kHeader);
     show->tag = "PriceShow";
     auto* wallet = show->AddComponent<Wallet>();
-    wallet->MoneyTxt = ui::Text(scene, "MoneyTxt", show, {10, 4, 260, 36}, "", 26, Label::Align::Right);
-    wallet->GemTxt = ui::Text(scene, "GemTxt", show, {10, 40, 260, 36}, "", 24, Label::Align::Right);
+    ui::Icon(scene, "MoneyIcon", show, {12, 8, 28, 28}, ui::CoinPicture("Dolar", 32));
+    wallet->MoneyTxt = ui::Text(scene, "MoneyTxt", show, {48, 4, 220, 36}, "", 26, Label::Align::Right);
+    ui::Icon(scene, "GemIcon", show, {12, 44, 28, 28}, ui::GemPicture("Gem", 32));
+    wallet->GemTxt = ui::Text(scene, "GemTxt", show, {48, 40, 220, 36}, "", 24, Label::Align::Right);
+
+    GameObject* box = ui::Panel(scene, "LevelBox", hud, {700, 12, 270, 80}, ui::kHeader);
     auto* level = scene.CreateObject("LevelXp", hud)->AddComponent<LevelXp>();
-    level->LevelTxt.push_back(ui::Text(scene, "LevelTxt", hud, {740, 12, 80, 36}, "", 26));
-    level->XpSlider.push_back(ui::Bar(scene, "XpSlider", hud, {740, 52, 220, 16}, 0, 1));
+    ui::Text(scene, "LevelCaption", box, {10, 4, 70, 36}, "Level", 20, Label::Align::Left);
+    // Written by the level record on a level-up only: until then it shows the stored level.
+    const std::string stored = std::to_string(scene.GetEngine().Store().GetInt(keys::Level(scene.GetEngine().Store())));
+    level->LevelTxt.push_back(ui::Text(scene, "LevelTxt", box, {80, 4, 60, 36}, stored, 28, Label::Align::Left));
+    ui::Text(scene, "XpCaption", box, {10, 44, 100, 28}, "Experience", 16, Label::Align::Left);
+    level->XpSlider.push_back(ui::Bar(scene, "XpSlider", box, {112, 50, 148, 16}, 0, 1));
     return wallet;
 }
 
@@ -356,10 +368,12 @@ void BuildDriftHud(Scene& scene, GameObject* hud, const CityPlan& plan, Wallet* 
     drift->driftFactorText = ui::Text(scene, "driftFactorText", menu, {0, 62, 300, 40}, "Drift  +0", 28);
     menu->SetActive(false);
     drift->driftScoreMenu = menu;
-    ui::Text(scene, "DriftMoneyCaption", hud, {20, 290, 150, 30}, "Drift money", 20, Label::Align::Left);
-    drift->TotalMoney = ui::Text(scene, "TotalMoney", hud, {170, 290, 150, 30}, "", 22, Label::Align::Left);
-    ui::Text(scene, "TotalScoreCaption", hud, {20, 324, 150, 30}, "Drift total", 20, Label::Align::Left);
-    drift->totalDriftScoreText = ui::Text(scene, "totalDriftScoreText", hud, {170, 324, 200, 30}, "", 22, Label::Align::Left);
+    // What the two drift numbers are: the money drifting paid on this drive, and every drift
+    // point the player has scored.
+    ui::Text(scene, "DriftMoneyCaption", hud, {20, 290, 190, 30}, "Drift pay, this drive", 18, Label::Align::Left);
+    drift->TotalMoney = ui::Text(scene, "TotalMoney", hud, {210, 290, 120, 30}, "", 22, Label::Align::Left);
+    ui::Text(scene, "TotalScoreCaption", hud, {20, 324, 190, 30}, "Drift points, all time", 18, Label::Align::Left);
+    drift->totalDriftScoreText = ui::Text(scene, "totalDriftScoreText", hud, {210, 324, 160, 30}, "", 22, Label::Align::Left);
     drift->healthSlider = ui::Bar(scene, "healthSlider", hud, {490, 210, 300, 14}, 0, drift->maxHealth);
     drift->healthSliderImage = ui::Icon(scene, "healthSliderImage", &drift->healthSlider->gameObject(), {0, 0, 300, 14}, nullptr);
     drift->damageIcon = &ui::Icon(scene, "damageIcon", hud, {800, 200, 34, 34}, ui::DiamondPicture("Damage", 32, {1, 0.2f, 0.1f, 1}))->gameObject();
@@ -383,7 +397,7 @@ void BuildSpeedCameras(Scene& scene, GameObject* hud, const CityPlan& plan, Wall
     Label* amount = nullptr;
     Label* caption = nullptr;
     Image* icon = nullptr;
-    GameObject* panel = RewardPanel(scene, hud, "CameraRewardPanel", {490, 560, 300, 64}, amount, caption, icon);
+    GameObject* panel = RewardPanel(scene, hud, "CameraRewardPanel", {650, 250, 300, 64}, amount, caption, icon);
     auto picture = ui::DiscPicture("SpeedCam", 40, {0.95f, 0.3f, 0.2f, 1});
     auto shutter = ui::Sound("Shutter", 0.2f);
     auto metal = Paint("Camera Pole", {0.3f, 0.32f, 0.35f, 1});
@@ -435,15 +449,30 @@ void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplay
                               Label::Align::Left);
     }
     ui::MakeButton(scene, "StartBtn", panel, {80, 310, 200, 56}, "Start")->OnClick(*levels, "StartLevel");
-    ui::MakeButton(scene, "CloseBtn", panel, {320, 310, 200, 56}, "Close")->OnClick(*levels, "SetFlase");
+    Button* close = ui::MakeButton(scene, "CloseBtn", panel, {320, 310, 200, 56}, "Close");
+    close->OnClick(*levels, "SetFlase");
+    close->cancel = true;
     panel->SetActive(false);
     levels->PanelStart = panel;
 
-    GameObject* map = ui::Panel(scene, "Minimap", hud, {20, 500, 200, 200}, {0.1f, 0.12f, 0.14f, 0.7f});
+    GameObject* map = ui::Panel(scene, "Minimap", hud, {20, 500, 200, 200}, {0.2f, 0.3f, 0.18f, 0.85f});
     auto startPicture = ui::DiscPicture("MissionStart", 24, {0.2f, 0.8f, 1, 1});
     auto endPicture = ui::DiscPicture("MissionEnd", 24, {1, 0.8f, 0.1f, 1});
     auto* view = map->AddComponent<MinimapView>();
     view->halfSpan = plan.HalfSpan() + 20;
+    // The roads first, so the icons and the player's dot lie on them.
+    const float scale = view->size / (2 * view->halfSpan);
+    const float road = std::max(2.0f, plan.roadWidth * scale);
+    for (int i = 0; i <= plan.blocks; ++i) {
+        const float c = -plan.HalfSpan() + float(i) * plan.blockSize;
+        float u = 0, v = 0, u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        MinimapView::ToMap(view->halfSpan, view->size, c, c, u, v);
+        MinimapView::ToMap(view->halfSpan, view->size, -plan.HalfSpan(), plan.HalfSpan(), u0, v0);
+        MinimapView::ToMap(view->halfSpan, view->size, plan.HalfSpan(), -plan.HalfSpan(), u1, v1);
+        const Color asphalt{0.55f, 0.56f, 0.6f, 1};
+        ui::Panel(scene, "MapRoad NS " + std::to_string(i), map, {u - road / 2, v0 - road / 2, road, v1 - v0 + road}, asphalt);
+        ui::Panel(scene, "MapRoad EW " + std::to_string(i), map, {u0 - road / 2, v - road / 2, u1 - u0 + road, road}, asphalt);
+    }
     auto icon = [&](std::string name, float x, float z, const TexturePtr& picture) {
         float u = 0, v = 0;
         MinimapView::ToMap(view->halfSpan, view->size, x, z, u, v);
@@ -497,6 +526,40 @@ void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplay
     }
 }
 
+/// One line of key help at the top, between the buttons on the left and the equipment on the
+/// right, until the player dismisses it. The drift score covers it while the car slides.
+void BuildKeyHelp(Scene& scene, GameObject* hud)
+{
+    GameObject* panel = ui::Panel(scene, "KeyHelpPanel", hud, {250, 100, 840, 36}, ui::kHeader);
+    auto* help = panel->AddComponent<KeyHelp>();
+    help->_panel = panel;
+    help->_text = ui::Text(scene, "KeyHelpTxt", panel, {8, 0, 734, 36}, "", 16, Label::Align::Left);
+    ui::MakeButton(scene, "KeyHelpOkBtn", panel, {746, 3, 90, 30}, "Got it")->OnClick(*help, "Dismiss");
+}
+
+/// The pause menu the back key opens when no panel is open, and the back key itself. Built last
+/// of the driving screen, so it lies over everything a drive shows.
+void BuildPauseMenu(Scene& scene, Loadplayer* loader)
+{
+    Engine& engine = scene.GetEngine();
+    GameObject* overlay = ui::Panel(scene, "PauseMenu", scene.CreateObject("PauseCanvas"), ui::kFullScreen, ui::kBackdrop);
+    auto* pause = overlay->AddComponent<PauseMenu>();
+    pause->_panel = overlay;
+    GameObject* box = ui::Panel(scene, "PauseBox", overlay, {440, 200, 400, 300});
+    ui::Text(scene, "Title", box, {0, 20, 400, 50}, "Paused", 36);
+    Button* resume = ui::MakeButton(scene, "ResumeBtn", box, {60, 100, 280, 70}, "Resume", ui::kAccent);
+    resume->OnClick(*pause, "Resume");
+    resume->cancel = true;
+    Button* garage = ui::MakeButton(scene, "PauseGarageBtn", box, {60, 190, 280, 70}, "Garage");
+    garage->OnClick(*pause, "Resume");
+    if (loader) garage->OnClick(*loader, "SaveGas");
+    garage->OnClick([&engine] { engine.Scenes().LoadScene(1); });
+    overlay->SetActive(false);
+    scene.CreateObject("BackKey")->AddComponent<BackKey>()->nothingOpen = [pause] {
+        if (!pause->paused) pause->Pause();
+    };
+}
+
 void BuildWorldScene(Scene& scene)
 {
     // First, so the whole scene is built and started in the language it shows.
@@ -540,6 +603,8 @@ void BuildWorldScene(Scene& scene)
     GameObject* hud = scene.Find("DrivingHud");
     if (!hud) hud = ui::Panel(scene, "DrivingHud", scene.CreateObject("Canvas"), ui::kFullScreen, Color::Clear());
 
+    // First, so every panel and reading built after it lies over it.
+    BuildKeyHelp(scene, hud);
     Wallet* wallet = BuildWalletAndLevel(scene, hud);
     BuildDriftHud(scene, hud, plan, wallet);
 
@@ -547,7 +612,7 @@ void BuildWorldScene(Scene& scene)
     holder->tag = "RewardpnlManager";
     auto* rewards = holder->AddComponent<rewardpnlManager>();
     rewards->_rewardPnl =
-        RewardPanel(scene, hud, "RewardPanel", {490, 630, 300, 64}, rewards->_rewardTxt, rewards->_lable, rewards->_image);
+        RewardPanel(scene, hud, "RewardPanel", {330, 250, 300, 64}, rewards->_rewardTxt, rewards->_lable, rewards->_image);
     BuildSpeedCameras(scene, hud, plan, wallet);
 
     GameObject* hit = &ui::Icon(scene, std::string(PoliceHit::kHitImgName), hud, {1180, 110, 80, 80},
@@ -563,6 +628,7 @@ void BuildWorldScene(Scene& scene)
     BuildRaces(scene, hud, doc ? &*doc : nullptr);
     // Last, so the menu lies over the driving screen (and the save notice over the menu).
     BuildDrivingSettingsMenu(scene, hud, camera->GetComponent<Camera>());
+    BuildPauseMenu(scene, loader);
     ui::BuildSaveNotice(scene);
 }
 

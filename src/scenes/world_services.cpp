@@ -61,7 +61,9 @@ GameObject* AskPanel(Scene& scene, GameObject* hud, std::string name, const std:
     GameObject* panel = ui::Panel(scene, std::move(name), hud, {390, 170, 500, 340});
     ui::Text(scene, "Title", panel, {0, 12, 500, 44}, title, 32);
     ui::Text(scene, "Text", panel, {20, 64, 460, 70}, text, 22);
-    ui::MakeButton(scene, "CloseBtn", panel, {330, 270, 150, 52}, "Close")->OnClick([panel] { panel->SetActive(false); });
+    Button* close = ui::MakeButton(scene, "CloseBtn", panel, {330, 270, 150, 52}, "Close");
+    close->OnClick([panel] { panel->SetActive(false); });
+    close->cancel = true;
     panel->SetActive(false);
     return panel;
 }
@@ -127,7 +129,9 @@ GasStation* BuildGasStation(Scene& scene, GameObject* hud, const Lot& lot, int i
     station->PriceTxt = ui::Text(scene, "PriceTxt", ask, {240, 164, 120, 36}, "0", 24, Label::Align::Left);
     ui::MakeButton(scene, "BuyGasBtn", ask, {20, 220, 220, 60}, "Pay", ui::kAccent)->OnClick(*station, "BuyGas");
     ui::MakeButton(scene, "AdGasBtn", ask, {260, 220, 220, 60}, "Free: watch an advert")->OnClick(*station, "AdGas");
-    ui::MakeButton(scene, "CloseBtn", ask, {175, 300, 150, 56}, "Close")->OnClick([ask] { ask->SetActive(false); });
+    Button* close = ui::MakeButton(scene, "CloseBtn", ask, {175, 300, 150, 56}, "Close");
+    close->OnClick([ask] { ask->SetActive(false); });
+    close->cancel = true;
     ask->SetActive(false);
     station->AskPnl = ask;
     return station;

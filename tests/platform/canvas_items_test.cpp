@@ -74,5 +74,24 @@ TEST_F(CanvasFixture, TheTopmostCatcherDecides)
     EXPECT_EQ(At(120, 120), nullptr) << "a shown dialog covers everything";
 }
 
+TEST_F(CanvasFixture, TheBackKeyFindsTheFrontMostCloseButtonATapReaches)
+{
+    EXPECT_EQ(FrontCancelButton(engine), nullptr) << "no panel has a close button";
+    covered->cancel = true;
+    second->cancel = true;
+    EXPECT_EQ(FrontCancelButton(engine), second);
+    second->interactable = false;
+    EXPECT_EQ(FrontCancelButton(engine), nullptr) << "the other one lies under a panel";
+    second->interactable = true;
+    // A dialog over everything: its own close button, or nothing the key may press beneath it.
+    dialog->gameObject().SetActive(true);
+    dialog->color = {0, 0, 0, 0.6f};
+    EXPECT_EQ(FrontCancelButton(engine), nullptr);
+    Button* close = engine.ActiveScene()->CreateObject("Close", &dialog->gameObject())->AddComponent<Button>();
+    close->rect = {500, 500, 200, 80};
+    close->cancel = true;
+    EXPECT_EQ(FrontCancelButton(engine), close);
+}
+
 } // namespace
 } // namespace sg

@@ -43,8 +43,6 @@ double ProcessCpuSeconds()
 
 /// Without vertical sync the loop would spin; this many frames a second is plenty.
 constexpr double kFrameCap = 120;
-/// The button Esc, a controller's B and a phone's back key press.
-constexpr std::string_view kBackButton = "back";
 /// Longest frame the game sees (a stall, a window drag): physics would otherwise jump.
 constexpr float kMaxFrame = 0.1f;
 
@@ -84,6 +82,7 @@ private:
     HudInput m_hud;
     std::vector<UiTouch> m_touches;
     bool m_closed = false;
+    bool m_touchScreen = false;
     double m_fps = 0;
 };
 
@@ -102,6 +101,7 @@ bool Runtime::Open(const DesktopOptions& options, std::string& reason)
     u.fontPath = options.font;
     u.assetDir = options.assetDir;
     u.gles = options.gles;
+    m_touchScreen = m_window->HasTouchScreen();
     m_ui = ImguiUi::Create(m_window->NativeWindow(), m_window->NativeContext(), u, reason);
     if (!m_ui) return false;
     m_ui->textureName = [this](const TexturePtr& t) { return m_renderer->TextureName(t); };
@@ -115,6 +115,10 @@ bool Runtime::HandleEvents(Engine& engine, WindowEvents& events)
     if (m_closed) return false;
     m_window->Poll(events, [this](const void* e) { m_ui->ProcessEvent(e); }, m_ui->WantsKeyboard());
     if (events.toggleInspector) m_ui->inspectorVisible = !m_ui->inspectorVisible;
+    // The on-screen pedals and the key help follow the device the player last used.
+    if (events.anyTouch) engine.input.lastDevice = InputDevice::Touch;
+    else if (events.anyController) engine.input.lastDevice = InputDevice::Controller;
+    else if (events.anyKey) engine.input.lastDevice = InputDevice::Keyboard;
     // The save store is committed whenever the player might not come back.
     if (events.focusLost) engine.Pause();
     if (events.quit) {
@@ -179,10 +183,6 @@ Dashboard Runtime::ReadDashboard(VehicleController* car) const
     d.speedKmh = car->SpeedKmh();
     d.rpm = car->EngineRpm();
     d.maxRpm = car->MaxEngineRpm();
-    if (car->UseFuelConsumption()) {
-        d.fuel = car->FuelTank();
-        d.fuelCapacity = car->FuelTankCapacity();
-    }
     d.lights = car->LowBeamHeadlights();
     d.nitroInstalled = car->Nos();
     d.nitro = car->NosLevel();
@@ -196,7 +196,8 @@ void Runtime::Draw(Engine& engine, bool interactive, FrameCosts* costs)
     m_renderer->Render(engine, width, height);
 
     VehicleController* car = DrivenVehicle(engine);
-    const Dashboard dashboard = ReadDashboard(car);
+    Dashboard dashboard = ReadDashboard(car);
+    dashboard.touchControls = engine.input.lastDevice == InputDevice::Touch;
     m_touches.clear();
     for (const TouchPoint& t : m_window->Touches()) m_touches.push_back({t.x, t.y});
     if (m_ui->inspectorVisible) {
@@ -240,6 +241,7 @@ void Runtime::Draw(Engine& engine, bool interactive, FrameCosts* costs)
 
 int Runtime::Play(Engine& engine)
 {
+    if (m_touchScreen) engine.input.lastDevice = InputDevice::Touch;
     auto last = Clock::now();
     auto fpsStart = last;
     int fpsFrames = 0;

@@ -789,14 +789,12 @@ void Ui::DrawHud(ImDrawList* dl, const Dashboard& d, const std::vector<UiTouch>&
     char rpm[32];
     std::snprintf(rpm, sizeof rpm, "%d rpm", int(std::lround(d.rpm)));
     dl->AddText(m_large, 15 * m_scale, ToScreen(490, 684), IM_COL32(200, 210, 220, 255), rpm);
-    if (d.fuelCapacity > 0) {
-        const float f = Clamp01(d.fuel / d.fuelCapacity);
-        ImVec2 f0 = ToScreen(640, 688), f1 = ToScreen(790, 700);
-        dl->AddText(m_large, 15 * m_scale, ToScreen(598, 684), IM_COL32(200, 210, 220, 255), "fuel");
-        dl->AddRectFilled(f0, f1, IM_COL32(40, 44, 52, 255), 4 * m_scale);
-        dl->AddRectFilled(f0, ImVec2(f0.x + (f1.x - f0.x) * f, f1.y), f < 0.15f ? IM_COL32(240, 70, 60, 255) : IM_COL32(240, 170, 60, 255), 4 * m_scale);
+    // With a keyboard or a controller the pedals would only cover the road.
+    if (!d.touchControls) {
+        hud = {};
+        m_prevLights = m_prevCamera = false;
+        return;
     }
-
     // On-screen controls for touch (a mouse works them too), in three groups. The scene's own
     // controls come first: a group that would lie under one of them moves up until it is clear.
     struct Control {

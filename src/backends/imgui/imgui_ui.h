@@ -32,11 +32,10 @@ struct Dashboard {
     float speedKmh = 0;
     float rpm = 0;
     float maxRpm = 7000;
-    float fuel = 0;          ///< litres
-    float fuelCapacity = 0;  ///< litres; 0 hides the gauge
     bool lights = false;
     bool nitroInstalled = false;
     float nitro = 0;         ///< 0..100
+    bool touchControls = false; ///< the last input was touch: show the on-screen pedals
 };
 
 /// What the player pressed on the HUD this frame (touch or mouse).

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -91,6 +92,8 @@ SdlWindow::~SdlWindow()
     SDL_Quit();
 }
 
+bool SdlWindow::HasTouchScreen() const { return SDL_GetNumTouchDevices() > 0; }
+
 void SdlWindow::Poll(WindowEvents& events, const std::function<void(const void*)>& observer, bool keyboardTaken)
 {
     SDL_Event e;
@@ -104,6 +107,7 @@ void SdlWindow::Poll(WindowEvents& events, const std::function<void(const void*)
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
+            events.anyKey = true;
             if (e.key.keysym.scancode == SDL_SCANCODE_F1) events.toggleInspector = true;
             if (keyboardTaken) break;
             if (e.key.keysym.scancode == SDL_SCANCODE_C) events.cycleCamera = true;
@@ -122,7 +126,11 @@ void SdlWindow::Poll(WindowEvents& events, const std::function<void(const void*)
                 }
             }
             break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (std::abs(int(e.caxis.value)) > 16000) events.anyController = true;
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
+            events.anyController = true;
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_Y) events.cycleCamera = true;
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_UP) events.toggleLights = true;
             break;

@@ -26,6 +26,8 @@ struct WindowEvents {
     bool cycleCamera = false;     ///< C, or the controller's Y
     bool toggleLights = false;    ///< L, or up on the controller's pad
     bool anyTouch = false;        ///< a finger touched the screen
+    bool anyKey = false;          ///< a key went down
+    bool anyController = false;   ///< a controller's button went down or a stick or trigger moved far
 };
 
 /// The devices' driving controls this moment.
@@ -56,6 +58,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    /// Whether the device has a touch screen (phones; some laptops).
+    bool HasTouchScreen() const;
     /// The SDL_Window* and SDL_GLContext, for the user-interface glue.
     void* NativeWindow() const { return m_window; }
     void* NativeContext() const { return m_context; }
