@@ -15,7 +15,7 @@
 #include "backends/bullet/bullet_vehicle_kit.h"
 #include "backends/curl/curl_http.h"
 #include "backends/fribidi/fribidi_shaper.h"
-#include "backends/headless/fake_ad_network.h"
+#include "backends/headless/dev_ad_network.h"
 #include "backends/headless/fake_color_picker.h"
 #include "backends/headless/fake_http.h"
 #include "backends/headless/fixed_device.h"
@@ -29,6 +29,7 @@
 #include "backends/racing/waypoint_racer.h"
 #include "backends/traffic/lane_traffic.h"
 #include "platform/engine.h"
+#include "platform/json.h"
 #include "platform/log.h"
 #include "core/keys.h"
 #include "online/web_service.h"
@@ -132,6 +133,27 @@ bool ParseArgs(int argc, char** argv, Options& o)
     return true;
 }
 
+/// The development ad network's behaviour from "devAdverts" of config.json; defaults otherwise.
+DevAdSettings ReadDevAdSettings(const std::string& assets)
+{
+    DevAdSettings settings;
+    Resources resources;
+    resources.SetAssetRoot(assets);
+    std::optional<std::string> text = resources.LoadText("config.json");
+    std::optional<json::Value> root = text ? json::Parse(*text) : std::nullopt;
+    const json::Value* ads = root ? root->Find("devAdverts") : nullptr;
+    if (!ads) return settings;
+    auto read = [ads](const char* key, float& out) {
+        if (const json::Value* v = ads->Find(key)) out = float(v->AsNumber(out));
+    };
+    read("fillRate", settings.fillRate);
+    read("failureRate", settings.failureRate);
+    read("latency", settings.latency);
+    read("advertSeconds", settings.advertSeconds);
+    read("closeAfter", settings.closeAfter);
+    return settings;
+}
+
 // Plays a script (headless, or drawn in the window when `desktop` is given) or, with a window and
 // no script, the game itself, on `store`.
 int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
@@ -169,14 +191,14 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     services.racingAi = &racingAi;
     services.minimap = &minimap;
     services.compass = &compass;
-    // Until a real ad network is wired in, the development network answers every advert at the
-    // next frame as the stored "DevAdverts" choice says (watched, failed, never loaded, skipped).
-    FakeAdNetwork adverts;
-    adverts.SetAutoPlay(true);
+    // Until a real ad network is wired in, the development network shows the game's house adverts
+    // with the fill, latency and failures of "devAdverts" in config.json, from the run's seed; the
+    // stored "DevAdverts" forces an answer (0 as set, 1 failed, 2 never loaded, 3 skipped).
+    DevAdNetwork adverts(ReadDevAdSettings(o.assets), o.seedGiven ? o.seed : game ? unsigned(std::time(nullptr)) : 1);
     SaveStore* storeForAds = store;
-    adverts.SetAutoOutcome([storeForAds] {
+    adverts.SetOutcome([storeForAds] {
         const int choice = storeForAds->GetInt(keys::kDevAdverts);
-        return choice >= 0 && choice <= 3 ? FakeAdNetwork::Outcome(choice) : FakeAdNetwork::Outcome::Complete;
+        return choice >= 0 && choice <= 3 ? DevAdOutcome(choice) : DevAdOutcome::AsSet;
     });
     services.ads = &adverts;
     // A script picks colours itself; the player's game uses the window's picker.
@@ -205,7 +227,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     racingAi.Attach(engine);
     // The device clock follows the virtual clock, so a scripted run sees time pass.
     engine.AddFrameHook([&device](float dt) { device.Advance(dt); });
-    engine.AddFrameHook([&adverts](float) { adverts.Poll(); });
+    adverts.Attach(engine);
     // Finished web requests reach their routines at the start of a frame, on this thread. A script's
     // frames take no real time, so a scripted run against a real service first lets the transfers
     // under way end (within their time-out): the script then sees each answer in the next frame.

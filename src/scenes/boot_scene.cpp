@@ -7,6 +7,7 @@
 #include "core/load.h"
 #include "platform/engine.h"
 #include "scenes/config.h"
+#include "scenes/ad_placements.h"
 #include "scenes/scenes.h"
 #include "settings/game_multi_lang.h"
 #include "scenes/ui_builders.h"
@@ -36,6 +37,7 @@ void BuildBootScene(Scene& scene)
 {
     // First, so the whole scene is built and started in the language it shows.
     AddGameMultiLang(scene);
+    AddAdvertising(scene);
     scene.CreateObject("Main Camera")->AddComponent<Camera>();
 
     GameObject* canvas = scene.CreateObject("Canvas");

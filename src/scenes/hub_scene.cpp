@@ -16,6 +16,7 @@
 #include "platform/save_store.h"
 #include "scenes/car_models.h"
 #include "scenes/hub_garage.h"
+#include "scenes/ad_placements.h"
 #include "scenes/scenes.h"
 #include "settings/game_multi_lang.h"
 #include "scenes/settings_menu.h"
@@ -102,6 +103,7 @@ void BuildHubScene(Scene& scene)
     if (GameObject* camera = scene.Find("Main Camera")) parts.camera = camera->GetComponent<Camera>();
     auto* hub = scene.FindObjectOfType<UiManager>(true);
     if (hub) parts.screenShot = hub->ScreenShot;
+    if (hub && hub->MainMenu) BuildHubAdverts(scene, hub->MainMenu);
     Setting& setting = BuildSettingsMenu(scene, canvas, parts);
     if (hub && hub->MainMenu)
         ui::MakeButton(scene, "SettingsBtn", hub->MainMenu, {0, 532, 260, 64}, "Settings")->OnClick(setting, "OpenSettingsPanels", {0});

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/save_store.h"
 #include "platform/scene.h"
+#include "scenes/ad_placements.h"
 #include "scenes/ui_builders.h"
 #include "settings/english_mode.h"
 #include "settings/setting.h"
@@ -252,6 +253,8 @@ Setting& BuildDrivingSettingsMenu(Scene& scene, GameObject* hud, Camera* camera)
     parts.camera = camera;
     parts.controls = hud;
     if (auto* services = scene.FindObjectOfType<RewardedScene>(true)) parts.chooseReward = services->_chooseReward;
+    // The driving screen's adverts go with it.
+    BuildDrivingAdverts(scene, hud);
     Setting& setting = BuildSettingsMenu(scene, hud->Parent() ? hud->Parent() : hud, parts);
     ui::MakeButton(scene, "SettingsBtn", hud, {420, 16, 130, 52}, "Settings")->OnClick(setting, "OpenSettingsPanels", {0});
     return setting;
