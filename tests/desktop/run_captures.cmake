@@ -1,7 +1,8 @@
 # Plays the capture scripts in a virtual X display with software OpenGL and no sound device, once
 # on OpenGL 3.3 and once on OpenGL ES 3.0, then Persian typed into a text input. Pictures of an earlier run are removed first, so a run
 # that draws nothing cannot pass on them.
-file(REMOVE boot.png hub.png world.png world_gles.png persian_typing.png persian_typed.png persian_name_header.png)
+file(REMOVE boot.png hub.png world.png world_gles.png persian_typing.png persian_typed.png persian_name_header.png
+  gift_code_typed.png persian_paragraph.png)
 set(ENV{LIBGL_ALWAYS_SOFTWARE} 1)
 set(ENV{SDL_AUDIODRIVER} dummy)
 foreach(run "${SCRIPT_DIR}/captures.txt" "${SCRIPT_DIR}/captures_gles.txt;--gles" "${SCRIPT_DIR}/persian_input.txt")
