@@ -8,6 +8,7 @@
 #include "core/keys.h"
 #include "core/load.h"
 #include "garage/after_market.h"
+#include "garage/selectplayer.h"
 #include "platform/engine.h"
 #include "platform/kits/vehicle_settings.h"
 #include "platform/log.h"
@@ -93,6 +94,10 @@ void UiManager::Btn_Back()
         Show(MostBuyCar, true);
         return;
     }
+    // The shop may have been left on a car the player browsed to; the hub and its workshops are
+    // about the selected car, the one the world drives.
+    if (auto* roster = FindObjectOfType<selectplayer>(); roster && roster->carnumber != Store().GetInt(keys::CarN(Store())))
+        roster->CheckCar();
     GarageCamera("FixedCamera");
     KillAll();
     Play(BackSound);

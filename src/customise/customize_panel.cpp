@@ -10,6 +10,7 @@
 #include "customise/position_button.h"
 #include "customise/suspension_workshop.h"
 #include "customise/wheel_transform_slider.h"
+#include "garage/selectplayer.h"
 #include "platform/engine.h"
 #include "platform/kits/color_picker.h"
 #include "platform/kits/vehicle_kit.h"
@@ -272,6 +273,10 @@ void CustomizePanel::checkcamera()
 
 bool CustomizePanel::BuySave(GameObject* button)
 {
+    if (!MaySellForCarOnShow(*this, "customise")) {
+        Play(FailSound);
+        return false;
+    }
     bool bought = false;
     if (PriceTXT && PriceTXT->TryCharge(Currency::Gem, kSavePrice)) {
         bought = true;

@@ -62,6 +62,10 @@ void AfterMarket::BuyPart(std::string_view partName, int unitPrice, int level)
         LogWarning("aftermarket", "no car or wallet for level " + std::to_string(level) + " of " + std::string(partName));
         return;
     }
+    if (!MaySellForCarOnShow(*this, "aftermarket")) {
+        Play(FaildSound);
+        return;
+    }
     const std::int64_t wide = std::int64_t(level) * unitPrice;
     const int price = wide > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(wide);
     if (!PriceTXT->TryCharge(Currency::Money, price)) {

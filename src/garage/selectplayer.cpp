@@ -202,6 +202,20 @@ ItemProperty* selectplayer::SpawnedRecord() const
     return car ? car->GetComponent<ItemProperty>() : nullptr;
 }
 
+bool selectplayer::ShowsOwnedSelectedCar() const
+{
+    const ItemProperty* record = SpawnedRecord();
+    return record && carnumber == Store().GetInt(keys::CarN(Store())) && Store().GetInt(keys::CarOwned(record->ItemName)) == 1;
+}
+
+bool MaySellForCarOnShow(const Component& shop, std::string_view logTag)
+{
+    const selectplayer* roster = shop.GetEngine().FindObjectOfType<selectplayer>(true);
+    if (!roster || roster->ShowsOwnedSelectedCar()) return true;
+    LogWarning(logTag, "the car on show is not the player's selected car; nothing is sold for it");
+    return false;
+}
+
 void selectplayer::Describe(Describer& d)
 {
     SG_FIELD(d, CarsName);

@@ -4,6 +4,7 @@
 // stored car index "CarN" + profile name.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.h"
@@ -107,6 +108,9 @@ public:
 
     /// The record of the car on show, or null.
     ItemProperty* SpawnedRecord() const;
+    /// Whether the car on show is the selected car and the player owns it: the only car the
+    /// workshops sell for, since it is the one the world drives.
+    bool ShowsOwnedSelectedCar() const;
 
     /// The stored car index.
     void Awake() override;
@@ -117,5 +121,10 @@ public:
 private:
     void Step(int by);
 };
+
+/// Whether a workshop in `shop`'s scene may sell for the car on show: only when it is the player's
+/// selected, owned car (always in a scene without a roster: a driving scene drives the selected
+/// car). A refusal logs one line under `logTag`.
+bool MaySellForCarOnShow(const Component& shop, std::string_view logTag);
 
 } // namespace sg

@@ -76,6 +76,10 @@ void Tuning::Step(Kind kind)
         LogWarning("tuning", "no car, vehicle or wallet to tune");
         return;
     }
+    if (!MaySellForCarOnShow(*this, "tuning")) {
+        Play(FaildSound);
+        return;
+    }
     int* level = nullptr;
     int lastStep = 0;
     switch (kind) {
@@ -119,6 +123,10 @@ void Tuning::Buy(Install install)
     VehicleController* vehicle = Vehicle();
     if (!record || !vehicle || !PriceTXT) {
         LogWarning("tuning", "no car, vehicle or wallet to install on");
+        return;
+    }
+    if (!MaySellForCarOnShow(*this, "tuning")) {
+        Play(FaildSound);
         return;
     }
     int price = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "platform/engine.h"
 #include "platform/save_store.h"
 #include "platform/text_shaper.h"
+#include "scenes/car_roster.h"
 #include "scenes/game.h"
 
 namespace sg::test {
@@ -45,6 +47,8 @@ struct GarageFixture {
     /// The hub on car `car` (owned and selected), with the balances given and the grant done.
     void StartHub(int money = 100000, int gems = 100, int car = 1)
     {
+        const std::vector<CarSpec> roster = LoadRoster(game.engine.resources);
+        if (car >= 0 && car < int(roster.size())) store().SetInt(keys::CarOwned(roster[std::size_t(car)].ItemName), 1);
         store().SetInt(keys::FirstStart0(store()), 1);
         store().SetInt(keys::kMoney, money);
         store().SetInt(keys::kGem, gems);
