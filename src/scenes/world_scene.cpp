@@ -112,7 +112,7 @@ void BuildDrivingLoader(Scene& scene)
         o->SetActive(false);
 
     auto* trunk = scene.CreateObject("TrunkToggle", hud)->AddComponent<Toggle>();
-    trunk->rect = {20, 90, 220, 56};
+    trunk->rect = {20, 94, 250, 48};
     trunk->caption = "Open trunk";
     trunk->OnValueChanged(*loader, "OpenTrunk");
     ui::MakeButton(scene, "ResetBtn", hud, {20, 156, 160, 56}, "Reset car")->OnClick(*loader, "RestartPos");
@@ -348,11 +348,13 @@ Wallet* BuildWalletAndLevel(Scene& scene, GameObject* hud)
 
     GameObject* box = ui::Panel(scene, "LevelBox", hud, {700, 12, 270, 80}, ui::kHeader);
     auto* level = scene.CreateObject("LevelXp", hud)->AddComponent<LevelXp>();
-    ui::Text(scene, "LevelCaption", box, {10, 4, 70, 36}, "Level", 20, Label::Align::Left);
+    // Each caption ends a little before its value, so a caption drawn from the right (Persian)
+    // does not run into it.
+    ui::Text(scene, "LevelCaption", box, {10, 4, 62, 36}, "Level", 20, Label::Align::Left);
     // Written by the level record on a level-up only: until then it shows the stored level.
     const std::string stored = std::to_string(scene.GetEngine().Store().GetInt(keys::Level(scene.GetEngine().Store())));
     level->LevelTxt.push_back(ui::Text(scene, "LevelTxt", box, {80, 4, 60, 36}, stored, 28, Label::Align::Left));
-    ui::Text(scene, "XpCaption", box, {10, 44, 100, 28}, "Experience", 16, Label::Align::Left);
+    ui::Text(scene, "XpCaption", box, {10, 44, 94, 28}, "Experience", 16, Label::Align::Left);
     level->XpSlider.push_back(ui::Bar(scene, "XpSlider", box, {112, 50, 148, 16}, 0, 1));
     return wallet;
 }
@@ -370,9 +372,9 @@ void BuildDriftHud(Scene& scene, GameObject* hud, const CityPlan& plan, Wallet* 
     drift->driftScoreMenu = menu;
     // What the two drift numbers are: the money drifting paid on this drive, and every drift
     // point the player has scored.
-    ui::Text(scene, "DriftMoneyCaption", hud, {20, 290, 190, 30}, "Drift pay, this drive", 18, Label::Align::Left);
+    ui::Text(scene, "DriftMoneyCaption", hud, {20, 290, 180, 30}, "Drift pay, this drive", 18, Label::Align::Left);
     drift->TotalMoney = ui::Text(scene, "TotalMoney", hud, {210, 290, 120, 30}, "", 22, Label::Align::Left);
-    ui::Text(scene, "TotalScoreCaption", hud, {20, 324, 190, 30}, "Drift points, all time", 18, Label::Align::Left);
+    ui::Text(scene, "TotalScoreCaption", hud, {20, 324, 180, 30}, "Drift points, all time", 18, Label::Align::Left);
     drift->totalDriftScoreText = ui::Text(scene, "totalDriftScoreText", hud, {210, 324, 160, 30}, "", 22, Label::Align::Left);
     drift->healthSlider = ui::Bar(scene, "healthSlider", hud, {490, 210, 300, 14}, 0, drift->maxHealth);
     drift->healthSliderImage = ui::Icon(scene, "healthSliderImage", &drift->healthSlider->gameObject(), {0, 0, 300, 14}, nullptr);
@@ -530,11 +532,11 @@ void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplay
 /// right, until the player dismisses it. The drift score covers it while the car slides.
 void BuildKeyHelp(Scene& scene, GameObject* hud)
 {
-    GameObject* panel = ui::Panel(scene, "KeyHelpPanel", hud, {250, 100, 840, 36}, ui::kHeader);
+    GameObject* panel = ui::Panel(scene, "KeyHelpPanel", hud, {280, 100, 810, 36}, ui::kHeader);
     auto* help = panel->AddComponent<KeyHelp>();
     help->_panel = panel;
-    help->_text = ui::Text(scene, "KeyHelpTxt", panel, {8, 0, 734, 36}, "", 16, Label::Align::Left);
-    ui::MakeButton(scene, "KeyHelpOkBtn", panel, {746, 3, 90, 30}, "Got it")->OnClick(*help, "Dismiss");
+    help->_text = ui::Text(scene, "KeyHelpTxt", panel, {8, 0, 700, 36}, "", 16, Label::Align::Left);
+    ui::MakeButton(scene, "KeyHelpOkBtn", panel, {716, 3, 90, 30}, "Got it")->OnClick(*help, "Dismiss");
 }
 
 /// The pause menu the back key opens when no panel is open, and the back key itself. Built last
