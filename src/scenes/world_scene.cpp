@@ -533,7 +533,9 @@ void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplay
 void BuildKeyHelp(Scene& scene, GameObject* hud)
 {
     GameObject* panel = ui::Panel(scene, "KeyHelpPanel", hud, {280, 100, 810, 36}, ui::kHeader);
-    auto* help = panel->AddComponent<KeyHelp>();
+    // Not on the panel: a hidden panel's components stop, and the help must come back when the
+    // player turns from the touch screen to the keyboard.
+    auto* help = scene.CreateObject("KeyHelp")->AddComponent<KeyHelp>();
     help->_panel = panel;
     help->_text = ui::Text(scene, "KeyHelpTxt", panel, {8, 0, 700, 36}, "", 16, Label::Align::Left);
     ui::MakeButton(scene, "KeyHelpOkBtn", panel, {716, 3, 90, 30}, "Got it")->OnClick(*help, "Dismiss");

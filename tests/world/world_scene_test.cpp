@@ -11,6 +11,8 @@
 #include "modes/levels.h"
 #include "platform/kits/road_network.h"
 #include "platform/physics.h"
+#include "platform/widgets.h"
+#include "world/key_help.h"
 #include "world/near_miss.h"
 #include "world/nm_c.h"
 #include "world/speed_camera.h"
@@ -126,6 +128,34 @@ TEST(WorldScene, ReenteringTheCityFollowsTheNewCarAndTraffic)
         EXPECT_EQ(city.compass.Target(), loader->CarLoaded.get());
         EXPECT_GE(city.traffic.CarCount(), 30);
     }
+}
+
+TEST(WorldScene, KeyHelpFollowsTheLastDeviceUntilDismissed)
+{
+    City city;
+    auto* help = city.game.engine.ActiveScene()->FindObjectOfType<KeyHelp>(true);
+    ASSERT_NE(help, nullptr);
+    Input& input = city.game.engine.input;
+    EXPECT_TRUE(help->_panel->ActiveSelf());
+    EXPECT_EQ(help->_text->text, KeyHelp::kKeyboardHelp);
+    input.lastDevice = InputDevice::Controller;
+    city.game.Seconds(0.1);
+    EXPECT_EQ(help->_text->text, KeyHelp::kControllerHelp);
+    input.lastDevice = InputDevice::Touch;
+    city.game.Seconds(0.1);
+    EXPECT_FALSE(help->_panel->ActiveSelf()) << "the pedals are on screen";
+    input.lastDevice = InputDevice::Keyboard;
+    city.game.Seconds(0.1);
+    ASSERT_TRUE(help->_panel->ActiveSelf());
+    help->Dismiss();
+    input.lastDevice = InputDevice::Controller;
+    city.game.Seconds(0.1);
+    EXPECT_FALSE(help->_panel->ActiveSelf());
+    city.game.engine.LoadSceneNow(2);
+    city.game.Seconds(0.5);
+    help = city.game.engine.ActiveScene()->FindObjectOfType<KeyHelp>(true);
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->_panel->ActiveSelf()) << "dismissed once, gone for good";
 }
 
 } // namespace
