@@ -276,8 +276,9 @@ TEST(SqliteStore, UnusableFolderFallsBackToMemoryWithOneLine)
     auto store = OpenSaveStore(dir.File("missing/folder/save.db"));
     ASSERT_NE(store, nullptr);
     store->SetInt("RVC", 5);
-    store->Commit();
+    EXPECT_FALSE(store->Commit());
     EXPECT_EQ(store->GetInt("RVC"), 5);
+    EXPECT_TRUE(store->SavingFails()) << "the player is told that nothing is kept";
     ASSERT_EQ(log.lines.size(), 1u) << log.Dump();
     EXPECT_EQ(log.lines[0].level, LogLevel::Error);
     EXPECT_EQ(log.lines[0].tag, "store");
@@ -520,6 +521,7 @@ TEST(SqliteStore, FailedFramesStayInMemoryAndAreSavedWhenWritingWorksAgain)
     store->Commit();
     EXPECT_FALSE(store->HasKey("a"));
     EXPECT_EQ(store->GetInt("RVG"), 3);
+    EXPECT_TRUE(store->SavingFails()) << "a file locked by another program";
     ASSERT_EQ(log.lines.size(), 1u) << log.Dump();
     EXPECT_EQ(log.lines[0].level, LogLevel::Error);
     EXPECT_EQ(log.lines[0].tag, "store");
@@ -528,7 +530,8 @@ TEST(SqliteStore, FailedFramesStayInMemoryAndAreSavedWhenWritingWorksAgain)
     blocker->Exec("ROLLBACK");
     blocker.reset();
     store->SetInt("x", 1);
-    store->Commit();
+    EXPECT_TRUE(store->Commit());
+    EXPECT_FALSE(store->SavingFails());
     ASSERT_EQ(log.lines.size(), 2u) << log.Dump();
     EXPECT_EQ(log.lines[1].level, LogLevel::Info);
     store.reset();
