@@ -1,5 +1,7 @@
 #include "garage/item_property.h"
 
+#include <cstdint>
+
 #include "core/keys.h"
 #include "core/text_price.h"
 #include "core/wallet.h"
@@ -114,12 +116,7 @@ void ItemProperty::Start()
 
 void ItemProperty::LoadAfterMarketParts()
 {
-    if (VehicleController* vehicle = Vehicle()) {
-        const SaveStore& store = Store();
-        for (const std::string& key : {keys::HeadersLevel(ItemName), keys::BlockLevel(ItemName), keys::PortCLevel(ItemName),
-                                       keys::KitMakeshLevel(ItemName), keys::ExhaustSystemLevel(ItemName), keys::PoliLevel(ItemName)})
-            vehicle->SetMaximumSpeed(vehicle->MaximumSpeed() + float(store.GetInt(key)));
-    }
+    if (VehicleController* vehicle = Vehicle()) vehicle->SetPartsTopSpeed(AfterMarketKmh());
     if (InGarage()) Invoke("SPower", kPowerDelay);
 }
 
@@ -150,10 +147,21 @@ void ItemProperty::BuyAfterMarketParts(std::string partName, int level)
         return;
     }
     Store().SetInt(key, level);
-    if (VehicleController* vehicle = Vehicle())
-        vehicle->SetMaximumSpeed(vehicle->MaximumSpeed() + float(Store().GetInt(key)));
+    // The top speed follows the levels fitted: a lower level is slower, and buying back and forth
+    // between two levels gains nothing.
+    if (VehicleController* vehicle = Vehicle()) vehicle->SetPartsTopSpeed(AfterMarketKmh());
     Loadin();
     SaveAfterMarketParts();
+}
+
+float ItemProperty::AfterMarketKmh() const
+{
+    const SaveStore& store = Store();
+    std::int64_t sum = 0; // six stored ints: no overflow, whatever the file holds
+    for (const std::string& key : {keys::HeadersLevel(ItemName), keys::BlockLevel(ItemName), keys::PortCLevel(ItemName),
+                                   keys::KitMakeshLevel(ItemName), keys::ExhaustSystemLevel(ItemName), keys::PoliLevel(ItemName)})
+        sum += store.GetInt(key);
+    return float(sum);
 }
 
 void ItemProperty::SaveAfterMarketParts()

@@ -82,7 +82,8 @@ public:
     /// Charges OP in the model's currency and stores ownership; refusals open the shortage panel.
     void BuyItem();
 
-    /// Adds the six stored after-market levels, in km/h, to the player vehicle's top speed.
+    /// The player vehicle's top speed gains the six stored after-market levels, in km/h, once:
+    /// they replace what the parts gave before (PartsTopSpeed()), never add to it.
     void LoadAfterMarketParts();
     /// The tuning workshop refreshes its power display.
     void SPower();
@@ -90,8 +91,11 @@ public:
     void Loadin();
     /// Stores "Engine", "Brake" and "Speed" + item name from the three level fields.
     void SaveTuning();
-    /// Stores `level` for one of the six part names, adds it to the top speed, restores the stance.
+    /// Stores `level` for one of the six part names, moves the top speed to the levels now fitted,
+    /// restores the stance.
     void BuyAfterMarketParts(std::string partName, int level);
+    /// The six stored after-market levels added up: the km/h the parts give.
+    float AfterMarketKmh() const;
     /// Reloads the six after-market levels from the store; writes nothing.
     void SaveAfterMarketParts();
     /// 2: the smoke kit is installed, 1: the pneumatic kit; anything else does nothing.

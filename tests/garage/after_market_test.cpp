@@ -47,7 +47,8 @@ void ExpectRowAt(const std::vector<Button*>& row, int level)
 
 TEST(AfterMarket, LevelCostsLevelTimesPriceAndReplacesTheOldLevel)
 {
-    // Up from nothing, then down: each purchase costs its own level and adds its own level.
+    // Up from nothing, then down: each purchase costs its own level, and the top speed follows the
+    // level fitted.
     const int steps[] = {3, 1, 0};
     for (const Part& p : kParts) {
         SCOPED_TRACE(p.name);
@@ -58,16 +59,15 @@ TEST(AfterMarket, LevelCostsLevelTimesPriceAndReplacesTheOldLevel)
         shop.LoadParts();
         ExpectRowAt(shop.*p.row, 0);
         int money = hub.money();
-        float speed = hub.car().MaximumSpeed();
+        const float base = hub.car().MaximumSpeed();
         for (int level : steps) {
             SCOPED_TRACE("level " + std::to_string(level));
             (shop.*p.buy)(level);
             money -= level * (shop.*p.price);
-            speed += float(level);
             EXPECT_EQ(hub.money(), money);
             EXPECT_EQ(hub.store().GetInt(p.key("Rook")), level);
             EXPECT_EQ(hub.record().*p.level, level);
-            EXPECT_FLOAT_EQ(hub.car().MaximumSpeed(), speed);
+            EXPECT_FLOAT_EQ(hub.car().MaximumSpeed(), base + float(level));
             ExpectRowAt(shop.*p.row, level);
         }
         EXPECT_EQ(hub.Played("Wrench"), 3);

@@ -62,6 +62,12 @@ void VehicleController::SetAllSuspensionTargets(float position)
     SetSuspensionTarget(Axle::Rear, position);
 }
 
+void VehicleController::SetPartsTopSpeed(float kmh)
+{
+    SetMaximumSpeed(MaximumSpeed() + (kmh - m_partsTopSpeed));
+    m_partsTopSpeed = kmh;
+}
+
 VehicleSettings VehicleController::CaptureSettings() const
 {
     VehicleSettings s;
@@ -73,7 +79,7 @@ VehicleSettings VehicleController::CaptureSettings() const
     s.rearSpring = Spring(Wheel::RearLeft);
     s.frontDamper = Damper(Wheel::FrontLeft);
     s.rearDamper = Damper(Wheel::RearLeft);
-    s.maximumSpeed = MaximumSpeed();
+    s.maximumSpeed = MaximumSpeed() - m_partsTopSpeed;
     s.maximumBrake = BrakeTorque();
     s.maximumTorque = MaxEngineTorque();
     s.gearShiftingThreshold = GearShiftingThreshold();
@@ -107,7 +113,7 @@ void VehicleController::ApplySettings(const VehicleSettings& s, SettingsPart par
     SetDamper(Axle::Front, s.frontDamper);
     SetDamper(Axle::Rear, s.rearDamper);
     if (part == SettingsPart::Stance) return;
-    SetMaximumSpeed(s.maximumSpeed);
+    SetMaximumSpeed(s.maximumSpeed + m_partsTopSpeed);
     SetBrakeTorque(s.maximumBrake);
     SetMaxEngineTorque(s.maximumTorque);
     SetGearShiftingThreshold(s.gearShiftingThreshold);

@@ -316,10 +316,20 @@ public:
     void SetWheelTravel(Wheel wheel, float metres);
     /// The suspension target of both axles.
     void SetAllSuspensionTargets(float position);
-    /// The vehicle's current values of the stored set.
+    /// The vehicle's current values of the stored set. Its top speed leaves out PartsTopSpeed().
     VehicleSettings CaptureSettings() const;
-    /// Applies the whole stored set, or only its stance part.
+    /// Applies the whole stored set, or only its stance part; PartsTopSpeed() comes on top of its
+    /// top speed.
     void ApplySettings(const VehicleSettings& settings, SettingsPart part = SettingsPart::Whole);
+    /// Km/h of MaximumSpeed() that fitted parts give (the after-market parts). The parts are
+    /// stored apart and counted at every start, so the stored set leaves this share out; otherwise
+    /// each save would bank it and each start add it again.
+    float PartsTopSpeed() const { return m_partsTopSpeed; }
+    /// Sets that share; MaximumSpeed() moves by the difference.
+    void SetPartsTopSpeed(float kmh);
+
+private:
+    float m_partsTopSpeed = 0;
 };
 
 /// The chase camera's views.
