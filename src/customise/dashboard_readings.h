@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/object_ref.h"
 
 namespace sg {
 
@@ -19,7 +20,7 @@ public:
     static constexpr std::string_view kClockObjectName = "DashboadrClock";
 
     /// The clock's text object in the dashboard (it carries a Label).
-    GameObject* Clock = nullptr;
+    Ref<GameObject> Clock;
     /// The time last shown, "hh:mm".
     std::string Time;
     /// Hit indicator, shown and hidden by road events and missions.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/object_ref.h"
 
 namespace sg {
 
@@ -18,8 +19,8 @@ public:
     /// The price is shown again 1 s and 2 s after start.
     bool hasEx = false;
     /// The garage car (tag "Car") and the wallet and price display (tag "PriceShow").
-    GameObject* CarName = nullptr;
-    GameObject* PriceTXT = nullptr;
+    Ref<GameObject> CarName;
+    Ref<GameObject> PriceTXT;
     /// The ownership key, composed at creation.
     std::string ON;
 

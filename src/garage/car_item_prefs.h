@@ -29,7 +29,7 @@ public:
     GameObject* CarPart = nullptr;
     GameObject* Car_Name = nullptr;
     std::string Car_Item_Name;
-    GameObject* Item_Script = nullptr;
+    Ref<GameObject> Item_Script;
 
     void LoadPart();
     void Find();

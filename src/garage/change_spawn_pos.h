@@ -24,7 +24,7 @@ public:
     GameObject* CarPart = nullptr;
     GameObject* Car_Name = nullptr;
     std::string Car_Item_Name;
-    GameObject* Item_Script = nullptr;
+    Ref<GameObject> Item_Script;
     /// The alternative positions, and the index of the current one.
     std::vector<GameObject*> ExtraSpawnPos;
     int PosNum = 0;
