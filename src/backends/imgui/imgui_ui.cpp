@@ -638,7 +638,8 @@ void Ui::DrawInput(ImDrawList* dl, InputField& field, ImVec2 mn, ImVec2 mx, bool
     const float px = std::clamp(size.y / m_scale * 0.5f, 12.0f, 30.0f) * m_scale;
     const float pad = 8 * m_scale;
     const bool scripted = m_scriptField.get() == &field;
-    std::string text = field.text();
+    // What is drawn: the field's text, or the edit buffer while the player types.
+    const std::string* shown = &field.text();
     bool active = false;
     EditState state;
     if ((submit || scripted) && field.interactable) {
@@ -694,7 +695,7 @@ void Ui::DrawInput(ImDrawList* dl, InputField& field, ImVec2 mn, ImVec2 mx, bool
         ImGui::SetWindowFontScale(1);
         ImGui::PopStyleColor(3);
         if (mirrored) std::swap(io.KeyMap[ImGuiKey_LeftArrow], io.KeyMap[ImGuiKey_RightArrow]);
-        text = buffer;
+        shown = &buffer;
     } else {
         const ImGuiStyle& style = ImGui::GetStyle();
         dl->AddRectFilled(mn, mx, ImGui::GetColorU32(style.Colors[ImGuiCol_FrameBg]), style.FrameRounding);
@@ -703,6 +704,7 @@ void Ui::DrawInput(ImDrawList* dl, InputField& field, ImVec2 mn, ImVec2 mx, bool
     // An outline, so an empty field reads as a place to type on a panel of nearly its colour.
     dl->AddRect(mn, mx, active ? ToU32(Color{0.95f, 0.6f, 0.1f, 1}) : IM_COL32(110, 120, 140, 255), ImGui::GetStyle().FrameRounding, 0,
                 std::max(1.0f, 1.5f * m_scale));
+    const std::string& text = *shown;
     if (text.empty()) {
         m_edits.erase(&field);
         const std::string& placeholder = ShownCaption(field.placeholder);
