@@ -92,6 +92,11 @@ const Rule kWorld[] = {
 const Rule kConfig[] = {
     {"privacyPolicyUrl", Kind::Text},
     {"serviceUrl", Kind::Text},
+    {"devAdverts.fillRate", Kind::Number, 0, 1},
+    {"devAdverts.failureRate", Kind::Number, 0, 1},
+    {"devAdverts.latency", Kind::Number, 0, 60},
+    {"devAdverts.advertSeconds", Kind::Number, 0, 3600},
+    {"devAdverts.closeAfter", Kind::Number, 0, 3600},
 };
 
 std::string Number(double v)
