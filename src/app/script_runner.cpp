@@ -232,6 +232,7 @@ bool WidgetIs(WidgetKind kind, const std::string& verb)
     if (verb == "type") return kind == WidgetKind::InputField;
     if (verb == "slide") return kind == WidgetKind::Slider;
     if (verb == "toggle") return kind == WidgetKind::Toggle;
+    if (verb == "scroll") return kind == WidgetKind::ScrollView;
     return kind == WidgetKind::Dropdown;
 }
 
@@ -241,7 +242,19 @@ const char* KindName(const std::string& verb)
     if (verb == "type") return "text input";
     if (verb == "slide") return "slider";
     if (verb == "toggle") return "toggle";
+    if (verb == "scroll") return "list";
     return "drop-down";
+}
+
+/// Whether a press at the centre of what shows of item i reaches it: a tap for a control, a drag
+/// for a list.
+bool Reaches(const std::vector<CanvasItem>& items, int i, const std::string& verb, float& x, float& y)
+{
+    const UiRect shown = VisiblePart(items[std::size_t(i)]);
+    x = shown.x + shown.w / 2;
+    y = shown.y + shown.h / 2;
+    if (verb == "scroll") return ScrollTarget(items, x, y) == items[std::size_t(i)].widget;
+    return PointerTarget(items, x, y) == i;
 }
 
 } // namespace
@@ -451,7 +464,8 @@ bool ScriptRunner::Execute(const std::vector<Token>& t)
         return true;
     }
     if (cmd == "call") return Call(t);
-    if (cmd == "click" || cmd == "type" || cmd == "slide" || cmd == "toggle" || cmd == "choose") return Act(cmd, t);
+    if (cmd == "click" || cmd == "type" || cmd == "slide" || cmd == "toggle" || cmd == "choose" || cmd == "scroll")
+        return Act(cmd, t);
     if (cmd == "expect") return Expect(t);
     if (cmd == "print") {
         if (t.size() != 2) return Error("usage: print TYPE");
@@ -605,8 +619,8 @@ bool ScriptRunner::FindOnScreen(const std::string& verb, const Token& which, Wid
         const bool match = byName ? item.widget->gameObject().name == wanted
                                   : ShownCaptionMatches(VisibleCaption(*item.widget), wanted, m_engine.services.shaper);
         if (!match) continue;
-        const float x = item.rect.x + item.rect.w / 2, y = item.rect.y + item.rect.h / 2;
-        if (PointerTarget(items, x, y) == i) {
+        float x, y;
+        if (Reaches(items, i, verb, x, y)) {
             found = item.widget;
             return true;
         }
@@ -629,6 +643,7 @@ bool ScriptRunner::CheckReachable(const std::string& verb, GameObject* obj, Comp
     else if (verb == "type") w = FindWidget<InputField>(c, obj);
     else if (verb == "slide") w = FindWidget<Slider>(c, obj);
     else if (verb == "toggle") w = FindWidget<Toggle>(c, obj);
+    else if (verb == "scroll") w = FindWidget<ScrollView>(c, obj);
     else w = FindWidget<Dropdown>(c, obj);
     // Controls without a place on the canvas (a label typed into, a test's bare widget) have no
     // cover to check.
@@ -638,12 +653,15 @@ bool ScriptRunner::CheckReachable(const std::string& verb, GameObject* obj, Comp
     CollectCanvas(m_engine.Persistent(), items);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i].widget != w) continue;
-        const float x = items[i].rect.x + items[i].rect.w / 2, y = items[i].rect.y + items[i].rect.h / 2;
-        if (PointerTarget(items, x, y) == int(i)) return true;
+        float x, y;
+        if (Reaches(items, int(i), verb, x, y)) return true;
         const int top = TopItemAt(items, x, y);
         if (top < 0) return Error(name + " cannot be reached by a tap");
         return Error(name + " is covered by " + Quote(items[std::size_t(top)].widget->gameObject().name));
     }
+    // Shown, with a size, and yet not on the canvas: a list has moved it out of its view.
+    for (const GameObject* o = obj->Parent(); o; o = o->Parent())
+        if (o->GetComponent<ScrollView>()) return Error(name + " is scrolled out of view");
     return true;
 }
 
@@ -737,6 +755,14 @@ bool ScriptRunner::Act(const std::string& verb, const std::vector<Token>& t)
         if (!tg) return Error(name + " is not a toggle");
         if (!tg->interactable) return Error(name + " is not interactable");
         tg->SetIsOn(on);
+        return true;
+    }
+    if (verb == "scroll") {
+        double pixels;
+        if (!ParseDouble(value, pixels)) return Error("not a number of pixels: " + value);
+        auto* view = FindWidget<ScrollView>(c, obj);
+        if (!view) return Error(name + " is not a list");
+        view->ScrollBy(float(pixels));
         return true;
     }
     long long n;

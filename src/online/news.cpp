@@ -104,8 +104,8 @@ NewsItem* News::ShowItem(int index)
         if (copy) Destroy(copy);
         return nullptr;
     }
-    // The list stacks its copies top to bottom.
-    if (auto* row = copy->GetComponent<Widget>()) row->rect.y = float(index) * row->rect.h;
+    // The list stacks its copies top to bottom, a little apart.
+    if (auto* row = copy->GetComponent<Widget>()) row->rect.y = float(index) * (row->rect.h + kItemGap);
 
     if (item->_title) item->_title->SetText(Shaped(FinalNews[1]));
     if (item->_content) item->_content->SetText(Shaped(FinalNews[2]));

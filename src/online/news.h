@@ -59,6 +59,8 @@ public:
     /// The largest icon kept, in pixels a side: the list shows icons at 96 of the 1280-wide canvas,
     /// which a large screen draws at up to about 250.
     static constexpr int kIconSide = 256;
+    /// Canvas pixels between two items of the list.
+    static constexpr float kItemGap = 8;
 
 private:
     /// Fetches the news rows and shows one copy of the template per row.

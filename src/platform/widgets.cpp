@@ -1,5 +1,6 @@
 #include "platform/widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/game_object.h"
@@ -58,9 +59,47 @@ UiRect Widget::CanvasRect() const
     for (GameObject* p = gameObject().Parent(); p; p = p->Parent())
         if (auto* w = p->GetComponent<Widget>()) {
             UiRect base = w->CanvasRect();
-            return {base.x + rect.x, base.y + rect.y, rect.w, rect.h};
+            const ScrollView* view = p->GetComponent<ScrollView>();
+            const float scrolled = view ? view->ScrollOffset() : 0.0f;
+            return {base.x + rect.x, base.y + rect.y - scrolled, rect.w, rect.h};
         }
     return rect;
+}
+
+void ScrollView::ScrollTo(float offset)
+{
+    m_offset = std::isfinite(offset) ? std::clamp(offset, 0.0f, MaxScroll()) : 0.0f;
+}
+
+float ScrollView::ContentHeight() const
+{
+    float bottom = 0;
+    for (const GameObject* child : gameObject().Children()) {
+        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+        for (const auto& c : child->Components())
+            if (const auto* w = dynamic_cast<const Widget*>(c.get()); w && w->IsEnabled())
+                bottom = std::max(bottom, w->rect.y + w->rect.h);
+    }
+    return bottom;
+}
+
+float ScrollView::MaxScroll() const { return std::max(0.0f, ContentHeight() - rect.h); }
+
+void ScrollView::ScrollIntoView(const Widget& widget)
+{
+    const UiRect view = CanvasRect();
+    const UiRect r = widget.CanvasRect();
+    const float top = r.y - view.y + m_offset; // in the content's own terms
+    if (top + r.h > m_offset + rect.h) ScrollTo(top + r.h - rect.h);
+    if (top < m_offset) ScrollTo(top);
+}
+
+void ScrollView::Describe(Describer& d)
+{
+    d.Computed("scrollOffset", [this] { return FieldValue(m_offset); });
+    d.Computed("maxScroll", [this] { return FieldValue(MaxScroll()); });
+    SG_OP(d, ScrollTo);
+    SG_OP(d, ScrollBy);
 }
 
 void Label::Describe(Describer& d)

@@ -153,6 +153,33 @@ private:
     std::vector<std::function<void(int)>> m_listeners;
 };
 
+/// A window onto a taller column: the object's children are placed from the top of its rect, shown
+/// moved up by the scroll offset and cut to the rect. The player moves the offset with the wheel or
+/// by dragging the content (a finger on a touch screen).
+class ScrollView : public Widget {
+    SG_COMPONENT(ScrollView)
+public:
+    /// How far the content is moved up, in canvas pixels: from 0 (the top) to MaxScroll().
+    float ScrollOffset() const { return m_offset; }
+    /// Sets the offset, kept within 0..MaxScroll().
+    void ScrollTo(float offset);
+    /// Moves the content up by `pixels` (down when negative), as a drag or the wheel does.
+    void ScrollBy(float pixels) { ScrollTo(m_offset + pixels); }
+    /// The bottom of the lowest shown child widget, from the view's top, unscrolled.
+    float ContentHeight() const;
+    /// How far the content can move: what does not fit in the view, or 0.
+    float MaxScroll() const;
+    /// Scrolls as little as needed for `widget`, a descendant, to lie wholly in the view (its top
+    /// first when it is taller than the view).
+    void ScrollIntoView(const Widget& widget);
+    /// Brings the offset back within range after the content changed.
+    void KeepInRange() { ScrollTo(m_offset); }
+    void Describe(Describer& d) override;
+
+private:
+    float m_offset = 0;
+};
+
 class InputField : public Widget {
     SG_COMPONENT(InputField)
 public:

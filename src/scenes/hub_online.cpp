@@ -144,7 +144,9 @@ void BuildNewsPanel(Scene& scene, GameObject* canvas, GameObject* menu, News& ne
     news._notifNumTxt.push_back(ui::Text(scene, "Count", box, {330, 16, 80, 50}, "0", 28));
     news._date = ui::Text(scene, "Date", box, {420, 16, 200, 50}, "", 26, Label::Align::Right);
     news._day = ui::Text(scene, "Day", box, {630, 16, 190, 50}, "", 26, Label::Align::Right);
-    GameObject* list = ui::Panel(scene, "NewsContent", box, {20, 80, 800, 430}, Color::Clear());
+    // The list scrolls: any number of items fits, and none runs over the Close button.
+    GameObject* list = scene.CreateObject("NewsContent", box);
+    list->AddComponent<ScrollView>()->rect = {20, 80, 800, 430};
     news._newsContetnt = list;
     // The template stays hidden; the panel shows copies of it.
     GameObject* templateItem = scene.CreateObject(kNewsItemPrefab, box);

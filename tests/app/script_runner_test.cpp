@@ -238,6 +238,44 @@ TEST_F(ScreenFixture, RefusesWhatAPlayerCannotPress)
     }
 }
 
+// A list of six 100-pixel rows in a view 250 pixels tall.
+struct ListFixture : ::testing::Test {
+    Engine engine{Services{}};
+    std::ostringstream out;
+    std::vector<std::string> pressed;
+    ListFixture()
+    {
+        engine.Scenes().Register(0, "List", [this](Scene& s) {
+            GameObject* list = s.CreateObject("List");
+            list->AddComponent<ScrollView>()->rect = {100, 100, 400, 250};
+            for (int i = 0; i < 6; ++i) {
+                const std::string name = "Row" + std::to_string(i);
+                auto* b = s.CreateObject(name, list)->AddComponent<Button>();
+                b->rect = {0, float(i) * 100, 400, 90};
+                b->caption = "Open";
+                b->OnClick([this, name] { pressed.push_back(name); });
+            }
+        });
+    }
+    int Run(const std::string& script)
+    {
+        ScriptRunner runner(engine, out);
+        return runner.Run(script);
+    }
+};
+
+TEST_F(ListFixture, ScrollsAListToReachWhatItHidesAndClampsAtItsEnds)
+{
+    EXPECT_EQ(Run("start\nclick @Row4\n"), 1);
+    EXPECT_NE(out.str().find("no shown button named \"Row4\""), std::string::npos) << out.str();
+    EXPECT_EQ(Run("scroll @List 300\nexpect ScrollView.scrollOffset 300\nclick @Row4\nclick \"Open\"\n"
+                  "scroll @List 5000\nexpect ScrollView.scrollOffset 340\nclick @Row5\n"
+                  "scroll @List -1000\nexpect ScrollView.scrollOffset 0\nclick @Row0\n"),
+              0)
+        << out.str();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Row4", "Row5", "Row5", "Row0"})) << "the front-most \"Open\" a tap reaches";
+}
+
 TEST_F(ScreenFixture, ReadsWhereAnObjectStands)
 {
     EXPECT_EQ(Run("start\nprint Button\nexpect Button.position.x 3\nexpect Button.position.z > 4.5\n"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "online/news_item.h"
+#include "platform/canvas_items.h"
 #include "online/hub_fixture.h"
 
 namespace sg {
@@ -214,6 +215,63 @@ TEST(News, ShowsTheFirstHundredRowsWithIconsNoLargerThanTheListShows)
         EXPECT_LE(items[i]->_icon->sprite->width, News::kIconSide) << "a header claiming 4096 x 4096";
         EXPECT_LE(items[i]->_icon->sprite->height, News::kIconSide);
     }
+}
+
+/// Whether a tap at the middle of what shows of `widget` reaches it.
+bool Tappable(Engine& engine, const Widget& widget)
+{
+    std::vector<CanvasItem> items;
+    CollectCanvas(*engine.ActiveScene(), items);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].widget != &widget) continue;
+        const UiRect shown = VisiblePart(items[i]);
+        return PointerTarget(items, shown.x + shown.w / 2, shown.y + shown.h / 2) == int(i);
+    }
+    return false;
+}
+
+TEST(News, TheListScrollsSoThatEveryItemCanBeOpenedAndCloseStaysInReach)
+{
+    std::string body;
+    for (int i = 0; i < 12; ++i) body += Row("Item" + std::to_string(i), "", "item" + std::to_string(i));
+    // A returning player, named and with a car, sees the main menu and its News button.
+    NewsFixture f(body, {std::string(keys::kDisplayNameSaved), std::string(keys::kCarN)});
+    f.Click("NewsBtn");
+    Button& close = *f.Object("NewsCloseBtn").GetComponent<Button>();
+    const auto items = f.Items();
+    ASSERT_EQ(items.size(), 12u);
+
+    EXPECT_TRUE(Tappable(f.engine, close));
+    std::vector<CanvasItem> canvas;
+    CollectCanvas(*f.engine.ActiveScene(), canvas);
+    const UiRect list = f.news()._newsContetnt->GetComponent<Widget>()->CanvasRect();
+    for (const CanvasItem& c : canvas) {
+        if (!c.widget->gameObject().GetComponentInParent<NewsItem>()) continue;
+        const UiRect shown = VisiblePart(c);
+        EXPECT_TRUE(shown.y >= list.y && shown.y + shown.h <= list.y + list.h)
+            << c.widget->gameObject().name << " shows outside the list, over the panel's foot";
+    }
+
+    // The player drags the list up a little at a time, tapping each item's button once it shows.
+    ScrollView* view = ScrollTarget(canvas, list.x + list.w / 2, list.y + list.h / 2);
+    ASSERT_NE(view, nullptr) << "a drag on the list moves it";
+    std::size_t opened = 0;
+    for (int step = 0; step < 40 && opened < items.size(); ++step) {
+        EXPECT_TRUE(Tappable(f.engine, close)) << "no item runs over Close, at offset " << view->ScrollOffset();
+        Button& open = *items[opened]->gameObject().FindChild("OpenBtn")->GetComponent<Button>();
+        if (Tappable(f.engine, open)) {
+            open.Click();
+            ++opened;
+        } else {
+            view->ScrollBy(60);
+        }
+    }
+    EXPECT_EQ(opened, items.size());
+    EXPECT_EQ(f.browser.Opened().size(), items.size());
+    for (const NewsItem* item : items) EXPECT_EQ(f.store().GetInt(item->_name), 1) << item->_name;
+    view->ScrollBy(1e6f);
+    EXPECT_EQ(view->ScrollOffset(), view->MaxScroll()) << "no further than the last item";
+    EXPECT_TRUE(Tappable(f.engine, close));
 }
 
 TEST(News, NoAnswerShowsNoItemAndNoBadge)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/engine.h"
 #include "platform/game_object.h"
 
@@ -91,6 +93,77 @@ TEST_F(CanvasFixture, TheBackKeyFindsTheFrontMostCloseButtonATapReaches)
     close->rect = {500, 500, 200, 80};
     close->cancel = true;
     EXPECT_EQ(FrontCancelButton(engine), close);
+}
+
+// A list of five 100-pixel rows (a picture with a button on it) in a view 250 pixels tall, with a
+// footer button just below the view.
+class ListFixture : public CanvasFixture {
+protected:
+    void SetUp() override
+    {
+        engine.Scenes().Register(1, "List", [this](Scene& s) {
+            GameObject* box = s.CreateObject("Box");
+            box->AddComponent<Image>()->rect = {100, 50, 600, 500};
+            view = s.CreateObject("List", box)->AddComponent<ScrollView>();
+            view->rect = {0, 50, 600, 250};
+            for (int i = 0; i < 5; ++i) {
+                auto* row = Add<Image>(s, "Row", &view->gameObject(), {0, float(i) * 100, 600, 90});
+                rows.push_back(Add<Button>(s, "Open", &row->gameObject(), {400, 20, 150, 50}));
+            }
+            footer = Add<Button>(s, "Footer", box, {200, 310, 200, 60});
+        });
+        engine.LoadSceneNow(1);
+        Refresh();
+    }
+    bool Listed(const Widget* w)
+    {
+        for (const CanvasItem& item : items)
+            if (item.widget == w) return true;
+        return false;
+    }
+
+    ScrollView* view = nullptr;
+    Button* footer = nullptr;
+    std::vector<Button*> rows;
+};
+
+TEST_F(ListFixture, ShowsOnlyWhatIsInTheViewAndMovesTheRestInAsItScrolls)
+{
+    EXPECT_EQ(view->ContentHeight(), 490);
+    EXPECT_EQ(view->MaxScroll(), 240);
+    EXPECT_TRUE(Listed(rows[2])) << "row 2's button, at 220..270 of the view's 250, shows in part";
+    EXPECT_FALSE(Listed(rows[3])) << "row 3 lies wholly below the view";
+    EXPECT_EQ(At(575, 360), nullptr) << "the part of row 2's button below the view takes no tap";
+    EXPECT_EQ(At(575, 335), rows[2]);
+    EXPECT_EQ(At(400, 390), footer);
+    EXPECT_EQ(ScrollTarget(items, 150, 200), view) << "a drag on a row moves the list";
+    EXPECT_EQ(ScrollTarget(items, 400, 390), nullptr);
+    EXPECT_EQ(ScrollTarget(items, 150, 500), nullptr);
+
+    view->ScrollBy(150);
+    Refresh();
+    EXPECT_EQ(rows[3]->CanvasRect().y, 100 + 300 + 20 - 150);
+    EXPECT_EQ(At(575, 295), rows[3]);
+    EXPECT_FALSE(Listed(rows[0]));
+
+    const struct {
+        float to, offset;
+    } clamps[] = {{-50, 0}, {1000, 240}, {std::numeric_limits<float>::quiet_NaN(), 0}, {120, 120}};
+    for (const auto& c : clamps) {
+        view->ScrollTo(c.to);
+        EXPECT_EQ(view->ScrollOffset(), c.offset) << c.to;
+    }
+
+    view->ScrollIntoView(*rows[4]);
+    EXPECT_EQ(view->ScrollOffset(), 470 - 250) << "the least move that shows it whole";
+    view->ScrollIntoView(*rows[0]);
+    EXPECT_EQ(view->ScrollOffset(), 20);
+
+    // A list that loses rows keeps its offset in range.
+    view->ScrollTo(240);
+    for (int i = 2; i < 5; ++i) rows[std::size_t(i)]->gameObject().Parent()->SetActive(false);
+    Refresh();
+    EXPECT_EQ(view->ScrollOffset(), 0);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 
 #include "platform/canvas_items.h"
 #include "platform/captions.h"
+#include "backends/imgui/list_gesture.h"
 #include "backends/imgui/text_layout.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -168,6 +169,10 @@ private:
     void DrawText(ImDrawList* dl, const void* key, const std::string& text, ImVec2 mn, ImVec2 mx, float px, ImU32 col,
                   Align align);
 
+    void CollectItems(Engine& engine);
+    /// Moves the list under the pointer by the wheel or a drag; true while a drag is under way.
+    bool Scroll(Engine& engine, float px, float py);
+    void DrawScrollBar(ImDrawList* dl, const CanvasItem& item);
     void DrawItem(const CanvasItem& item, bool submit);
     void DrawImage(ImDrawList* dl, const Image& image, ImVec2 mn, ImVec2 mx);
     void DrawButton(ImDrawList* dl, Button& button, ImVec2 mn, ImVec2 mx, bool submit);
@@ -188,6 +193,7 @@ private:
     ImVec2 m_offset{0, 0};
     std::int64_t m_frame = 0;
     std::vector<CanvasItem> m_items;
+    ListGesture m_lists;
     std::vector<Action> m_actions;
     std::vector<Action> m_running;
     std::unordered_map<const void*, TextCache> m_text;
@@ -337,12 +343,12 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiT
     m_scale = std::max(0.05f, std::min(width / kCanvasWidth, height / kCanvasHeight));
     m_offset = ImVec2((width - kCanvasWidth * m_scale) / 2, (height - kCanvasHeight * m_scale) / 2);
 
-    m_items.clear();
-    if (Scene* s = engine.ActiveScene()) CollectCanvas(*s, m_items);
-    CollectCanvas(engine.Persistent(), m_items);
     const float px = (io.MousePos.x - m_offset.x) / m_scale;
     const float py = (io.MousePos.y - m_offset.y) / m_scale;
-    const int target = interactive ? PointerTarget(m_items, px, py) : -1;
+    CollectItems(engine);
+    // Scrolling first, so that what is drawn and pressed this frame is where it now shows.
+    const bool dragging = interactive && Scroll(engine, px, py);
+    const int target = interactive && !dragging ? PointerTarget(m_items, px, py) : -1;
 
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
@@ -362,8 +368,10 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiT
         // one on top of it would lose the press to it.
         const bool inside = px >= item.rect.x && py >= item.rect.y && px < item.rect.x + item.rect.w &&
                             py < item.rect.y + item.rect.h;
-        DrawItem(item, interactive && (int(i) == target || !inside));
+        DrawItem(item, interactive && !dragging && (int(i) == target || !inside));
     }
+    for (const CanvasItem& item : m_items)
+        if (item.kind == WidgetKind::ScrollView) DrawScrollBar(dl, item);
     m_activeInput = m_activeNow;
     ImGui::End();
     ImGui::PopFont();
@@ -406,10 +414,42 @@ void Ui::Render()
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void Ui::CollectItems(Engine& engine)
+{
+    m_items.clear();
+    if (Scene* s = engine.ActiveScene()) CollectCanvas(*s, m_items);
+    CollectCanvas(engine.Persistent(), m_items);
+}
+
+bool Ui::Scroll(Engine& engine, float px, float py)
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    if (m_lists.Update(m_items, {px, py, io.MouseClicked[0], io.MouseDown[0], io.MouseWheel})) CollectItems(engine);
+    return m_lists.Dragging();
+}
+
+void Ui::DrawScrollBar(ImDrawList* dl, const CanvasItem& item)
+{
+    const auto& view = static_cast<const ScrollView&>(*item.widget);
+    const float max = view.MaxScroll();
+    if (max <= 0 || item.rect.h <= 0) return;
+    const float length = item.rect.h * item.rect.h / (item.rect.h + max);
+    const float top = item.rect.y + (item.rect.h - length) * view.ScrollOffset() / max;
+    const float right = item.rect.x + item.rect.w - 3;
+    dl->PushClipRect(Min(item.clip), Max(item.clip), true);
+    dl->AddRectFilled(ToScreen(right - 6, item.rect.y), ToScreen(right, item.rect.y + item.rect.h), IM_COL32(255, 255, 255, 30),
+                      3 * m_scale);
+    dl->AddRectFilled(ToScreen(right - 6, top), ToScreen(right, top + length), IM_COL32(255, 255, 255, 150), 3 * m_scale);
+    dl->PopClipRect();
+}
+
 void Ui::DrawItem(const CanvasItem& item, bool submit)
 {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     ImVec2 mn = Min(item.rect), mx = Max(item.rect);
+    // Inside a scroll view only the part in its view shows and takes the pointer.
+    const bool clipped = item.clip.w < kNoClip.w;
+    if (clipped) ImGui::PushClipRect(Min(item.clip), Max(item.clip), true);
     ImGui::PushID(item.widget);
     switch (item.kind) {
     case WidgetKind::Image: DrawImage(dl, static_cast<const Image&>(*item.widget), mn, mx); break;
@@ -430,9 +470,11 @@ void Ui::DrawItem(const CanvasItem& item, bool submit)
     case WidgetKind::Toggle: DrawToggle(dl, static_cast<Toggle&>(*item.widget), mn, mx, submit); break;
     case WidgetKind::Dropdown: DrawDropdown(dl, static_cast<Dropdown&>(*item.widget), mn, mx, submit); break;
     case WidgetKind::InputField: DrawInput(dl, static_cast<InputField&>(*item.widget), mn, mx, submit); break;
+    case WidgetKind::ScrollView:
     case WidgetKind::Other: break;
     }
     ImGui::PopID();
+    if (clipped) ImGui::PopClipRect();
 }
 
 void Ui::DrawImage(ImDrawList* dl, const Image& image, ImVec2 mn, ImVec2 mx)
