@@ -108,8 +108,8 @@ Button* FrontCancelButton(Engine& engine)
         const CanvasItem& item = items[std::size_t(i)];
         if (item.kind != WidgetKind::Button) continue;
         auto* b = static_cast<Button*>(item.widget);
-        if (b->cancel && b->interactable && PointerTarget(items, VisiblePart(item).x + VisiblePart(item).w / 2, VisiblePart(item).y + VisiblePart(item).h / 2) == i)
-            return b;
+        const UiRect shown = VisiblePart(item);
+        if (b->cancel && b->interactable && PointerTarget(items, shown.x + shown.w / 2, shown.y + shown.h / 2) == i) return b;
     }
     return nullptr;
 }
