@@ -129,6 +129,9 @@ inline std::string StickerList(std::string_view carPart, std::string_view carNam
 {
     return Join(Join(carPart, carName), profile);
 }
+/// text: a sticker list that could not be read, kept aside: the list's key + "Damaged".
+inline constexpr std::string_view kDamaged = "Damaged";
+inline std::string StickerListDamaged(std::string_view listKey) { return Join(listKey, kDamaged); }
 /// int selected variant at a position slot (not per profile): `CarPart` name + `Car_Name` name + position name.
 inline std::string CataloguePosition(std::string_view carPart, std::string_view carName, std::string_view position)
 {

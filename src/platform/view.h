@@ -22,4 +22,19 @@ void CanvasRay(const Camera& camera, Vec2 point, Vec3& origin, Vec3& direction);
 /// The canvas point where a world position appears; false when it lies behind the camera.
 bool WorldToCanvas(const Camera& camera, const Vec3& world, Vec2& point);
 
+class GameObject;
+
+/// Where a ray meets a drawn surface.
+struct SurfaceHit {
+    GameObject* object = nullptr;
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;
+};
+
+/// The first drawn mesh (taken as its box) of an active object whose layer is in `layerMask`
+/// that the ray meets within `maxDistance`; false when none.
+bool RaycastSurfaces(const Engine& engine, const Vec3& origin, const Vec3& direction, float maxDistance, unsigned layerMask,
+                     SurfaceHit& hit);
+
 } // namespace sg

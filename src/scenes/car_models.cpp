@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "scenes/car_appearance.h"
 #include "scenes/car_parts.h"
+#include "scenes/car_stickers.h"
 #include "world/car_controller.h"
 #include "world/drift_collision.h"
 
@@ -269,11 +270,12 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
 /// A hit against a wall clears the live drift score; on the root, which hears every part's contacts.
 void AddDriftCollision(GameObject& root, const CarModelParts& /*parts*/) { root.AddComponent<DriftCollision>(); }
 
-std::vector<CarModelDecorator> CarModelDecorators() { return {DecorateCarParts, DecorateCarAppearance, AddDriftCollision}; }
+std::vector<CarModelDecorator> CarModelDecorators() { return {DecorateCarParts, DecorateCarAppearance, DecorateCarStickers, AddDriftCollision}; }
 
 void RegisterCarModels(Engine& engine)
 {
     RegisterCarParts(engine);
+    RegisterStickers(engine);
     RegisterCarModels(engine, LoadRoster(engine.resources), CarModelDecorators());
 }
 

@@ -21,6 +21,7 @@
 #include "platform/engine.h"
 #include "platform/kits/orbit_rig.h"
 #include "scenes/car_parts.h"
+#include "scenes/car_stickers.h"
 #include "scenes/ui_builders.h"
 
 namespace sg {
@@ -440,6 +441,9 @@ void BuildHubCustomise(Scene& scene, GameObject* canvas, UiManager& hub)
     // The trunk opens on its accessories.
     bar->FindChild("TrunkBtn")->GetComponent<Button>()->OnClick(*panel, "OpenScript", {std::string("TrunkBandScript")});
     BuildPlate(scene, root, *panel, wallet);
+    // The sticker screen opens from the end of the second row of the bar.
+    Button* stickers = Btn(scene, "StickersBtn", bar, {1154, -56, 122, 48}, "Stickers", ui::kAccent);
+    BuildStickerScreen(scene, root, *panel, &stickers->gameObject());
     if (GameObject* price = scene.FindWithTag("PriceShow"))
         if (auto* text = price->GetComponent<TextPrice>()) panel->ItemPrice = text->PriceBox;
     BuildPaint(scene, root, *panel);

@@ -47,6 +47,8 @@ public:
     virtual std::string Encode(const std::vector<TextRecord>& records) const = 0;
     /// The records of a stored text; an empty list for an empty or unreadable text.
     virtual std::vector<TextRecord> Decode(std::string_view text) const = 0;
+    /// Whether a stored text is a list this reads (an empty text is an empty list).
+    virtual bool IsReadable(std::string_view text) const = 0;
 };
 
 } // namespace sg
