@@ -16,6 +16,9 @@
 #include "backends/curl/curl_http.h"
 #include "backends/fribidi/fribidi_shaper.h"
 #include "backends/headless/dev_ad_network.h"
+#include "backends/headless/fake_permissions.h"
+#include "backends/headless/folder_browser.h"
+#include "backends/mpg123/mpg123_music.h"
 #include "backends/headless/fake_color_picker.h"
 #include "backends/headless/fake_http.h"
 #include "backends/headless/fixed_device.h"
@@ -49,6 +52,7 @@ struct Options {
     std::string font;
     std::string serviceUrl;
     std::string serviceCa;
+    std::string musicFolder;
     unsigned seed = 0;
     int fps = 60;
     int benchFrames = 0;
@@ -63,7 +67,7 @@ void Usage()
                  "usage: streetgarage [SCRIPT | --headless SCRIPT] [--store PATH] [--seed N] [--fps N]\n"
                  "                    [--system-language NAME] [--now YYYY-MM-DDTHH:MM:SS] [--assets DIR]\n"
                  "                    [--font FILE.ttf] [--gles] [--bench-frames N]\n"
-                 "                    [--service-url https://HOST[:PORT]] [--service-ca CA.pem]\n");
+                 "                    [--service-url https://HOST[:PORT]] [--service-ca CA.pem] [--music-folder DIR]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o)
@@ -86,6 +90,8 @@ bool ParseArgs(int argc, char** argv, Options& o)
             if (!value(o.store)) return false;
         } else if (a == "--assets") {
             if (!value(o.assets)) return false;
+        } else if (a == "--music-folder") {
+            if (!value(o.musicFolder)) return false;
         } else if (a == "--system-language") {
             if (!value(o.systemLanguage)) return false;
         } else if (a == "--now") {
@@ -201,6 +207,16 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
         return choice >= 0 && choice <= 3 ? DevAdOutcome(choice) : DevAdOutcome::AsSet;
     });
     services.ads = &adverts;
+    // The player's music: their music folder in the game, the sample folder in a script (so a run
+    // repeats), or the folder given. The desktop grants reading it without asking.
+    const std::string musicFolder = !o.musicFolder.empty() ? o.musicFolder : game ? Mpg123Music::DesktopMusicFolder() : o.assets + "/music";
+    Mpg123Music music(musicFolder);
+    services.musicFiles = &music;
+    FolderBrowser musicPicker(musicFolder);
+    services.filePicker = &musicPicker;
+    FakePermissions permissions;
+    permissions.SetGranted(Permissions::kReadExternalStorage, true);
+    services.permissions = &permissions;
     // A script picks colours itself; the player's game uses the window's picker.
     FakeColorPicker scriptedPicker;
     services.colorPicker = &scriptedPicker;
@@ -228,6 +244,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     // The device clock follows the virtual clock, so a scripted run sees time pass.
     engine.AddFrameHook([&device](float dt) { device.Advance(dt); });
     adverts.Attach(engine);
+    musicPicker.Attach(engine);
     // Finished web requests reach their routines at the start of a frame, on this thread. A script's
     // frames take no real time, so a scripted run against a real service first lets the transfers
     // under way end (within their time-out): the script then sees each answer in the next frame.

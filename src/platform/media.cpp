@@ -78,7 +78,7 @@ void AudioSource::Awake()
 void AudioSource::Play()
 {
     m_playing = true;
-    m_endsAt = Time().time + (clip ? clip->length / std::max(0.01f, std::abs(pitch)) : 0.0f);
+    m_position = 0;
     if (auto* out = Kits().audio) out->Play(*this);
 }
 
@@ -102,7 +102,10 @@ bool AudioSource::IsPlaying() const { return m_playing; }
 
 void AudioSource::Update()
 {
-    if (m_playing && !loop && Time().time >= m_endsAt) m_playing = false;
+    if (!m_playing) return;
+    // The play position moves with the pitch, so a source at pitch 0 holds (paused, still playing).
+    m_position += Time().deltaTime * std::abs(pitch);
+    if (!loop && m_position >= (clip ? clip->length : 0.0f)) m_playing = false;
 }
 
 void AudioSource::OnDestroy() { Stop(); }
@@ -113,6 +116,7 @@ void AudioSource::Describe(Describer& d)
     SG_FIELD(d, pitch);
     SG_FIELD(d, oneShotCount);
     d.Computed("isPlaying", [this] { return FieldValue(m_playing); });
+    d.Computed("time", [this] { return FieldValue(m_position); });
     SG_OP(d, Play);
     SG_OP(d, Stop);
 }

@@ -143,10 +143,13 @@ public:
     void Describe(Describer& d) override;
 };
 
-/// A sound clip by resource name, with its length.
+/// A sound clip by resource name, with its length. A clip decoded from a file carries its sound:
+/// interleaved stereo 16-bit samples at `sampleRate`; without them it is a placeholder by name.
 struct AudioClip {
     std::string name;
     float length = 1;
+    std::shared_ptr<const std::vector<std::int16_t>> samples;
+    int sampleRate = 0;
 };
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 
@@ -165,6 +168,8 @@ public:
     void Pause();
     void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1);
     bool IsPlaying() const;
+    /// Seconds into the clip played so far.
+    float time() const { return m_position; }
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -173,7 +178,7 @@ public:
 
 private:
     bool m_playing = false;
-    double m_endsAt = 0;
+    float m_position = 0;
 };
 
 /// Where sounds go: the desktop's mixer, or nothing headless. Global volume lives in the engine.

@@ -27,6 +27,7 @@ class AdNetwork;
 class Gallery;
 class FilePicker;
 class Permissions;
+class MusicFiles;
 
 struct Services {
     SaveStore* store = nullptr;
@@ -51,6 +52,7 @@ struct Services {
     Gallery* gallery = nullptr;
     FilePicker* filePicker = nullptr;
     Permissions* permissions = nullptr;
+    MusicFiles* musicFiles = nullptr;
 };
 
 } // namespace sg

@@ -1,5 +1,6 @@
 #include "scenes/settings_menu.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "scenes/ad_placements.h"
 #include "scenes/ui_builders.h"
 #include "settings/english_mode.h"
+#include "settings/music_player.h"
 #include "settings/setting.h"
 #include "world/rewarded_scene.h"
 
@@ -132,6 +134,61 @@ private:
     Setting& m_setting;
 };
 
+/// A triangle pointing right: the play symbol.
+TexturePtr PlayPicture(int size, Color color)
+{
+    auto picture = std::make_shared<Texture>("PlaySymbol", size, size);
+    picture->Fill(Color::Clear());
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float fx = (float(x) + 0.5f) / float(size), fy = (float(y) + 0.5f) / float(size);
+            if (fx > 0.2f && fx < 0.85f && std::abs(fy - 0.5f) < (0.85f - fx) * 0.75f) picture->SetPixel(x, y, color);
+        }
+    return picture;
+}
+
+GameObject* BuildMusicPanel(Scene& scene, GameObject* panel)
+{
+    // Outside the hidden panel, so the player starts (and lists its folder) with the scene.
+    GameObject* holder = scene.CreateObject("MusicPlayer");
+    auto* player = holder->AddComponent<Music_Player>();
+    player->audioSource = holder->AddComponent<AudioSource>();
+    ui::Text(scene, "TrackCaption", panel, {kContentX, 84, 200, 50}, "Track", 24, Label::Align::Left);
+    player->trackNameText = ui::Text(scene, "trackNameText", panel, {kOptionsX + 60, 84, kOptionsWidth - 60, 50}, "No track", 24,
+                                     Label::Align::Left);
+    player->_playBtn = &ui::Icon(scene, "PlaySymbol", panel, {kOptionsX, 88, 42, 42}, PlayPicture(64, ui::kAccent))->gameObject();
+
+    auto* onOff = scene.CreateObject("MusicOnToggle", panel)->AddComponent<Toggle>();
+    onOff->rect = {kContentX, 160, 400, 60};
+    onOff->caption = "Music player on";
+    Ref<Music_Player> self = player;
+    onOff->OnValueChanged([self](bool) {
+        if (Music_Player* p = self.get()) p->Pause();
+    });
+    player->_offBtn = onOff;
+
+    GameObject* buttons = ui::Panel(scene, "MusicButtons", panel, {kContentX, 240, kContentWidth, 70}, Color::Clear());
+    ui::MakeButton(scene, "PrvBtn", buttons, {0, 0, 180, 64}, "Previous")->OnClick(*player, "Prv");
+    ui::MakeButton(scene, "NxtBtn", buttons, {200, 0, 180, 64}, "Next")->OnClick(*player, "Nxt");
+    auto* pause = scene.CreateObject("PauseToggle", buttons)->AddComponent<Toggle>();
+    pause->rect = {400, 0, 300, 64};
+    pause->caption = "Playing";
+    pause->OnValueChanged([self](bool) {
+        if (Music_Player* p = self.get()) p->PauseBtn();
+    });
+    player->_pause = pause;
+    player->Buttons = buttons;
+    buttons->SetActive(false);
+
+    ui::Text(scene, "VolumeCaption", panel, {kContentX, 330, 200, 60}, "Volume", 24, Label::Align::Left);
+    auto* volume = scene.CreateObject("VolumeSlider", panel)->AddComponent<Slider>();
+    volume->rect = {kOptionsX, 340, kOptionsWidth, 40};
+    volume->SetValueWithoutNotify(1);
+    volume->OnValueChanged(*player, "Volume");
+    ui::MakeButton(scene, "ChooseMusicBtn", panel, {kContentX, 420, 300, 64}, "Choose music")->OnClick(*player, "LoadPath");
+    return panel;
+}
+
 void BuildShortagePanel(Scene& scene, Setting& setting, GameObject* menu)
 {
     GameObject* panel = ui::Panel(scene, "ShortagePanel", menu, kShortageRect);
@@ -169,6 +226,7 @@ Setting& BuildSettingsMenu(Scene& scene, GameObject* canvas, const SettingsMenuP
     setting->_panelSettings = menu;
     setting->SettingsPanels.assign(kPanelCount, nullptr);
     MenuBuilder b(scene, *setting);
+    b.m_musicTab = true;
 
     GameObject* graphics = b.SubPanel(kGraphics, "Graphics");
     float y = 84;
@@ -238,9 +296,7 @@ Setting& BuildSettingsMenu(Scene& scene, GameObject* canvas, const SettingsMenuP
     ui::MakeButton(scene, "QuitBtn", player, {kContentX + 260, 300, 240, 64}, "Quit game")->OnClick(*setting, "Exit");
     setting->SettingsPanels[kPlayer] = player;
 
-    // Filled by the music player; until then no tab leads to it.
-    setting->SettingsPanels[kMusic] = ui::Panel(scene, "SettingsPanel7", menu, kPanelRect);
-    setting->SettingsPanels[kMusic]->SetActive(false);
+    setting->SettingsPanels[kMusic] = BuildMusicPanel(scene, b.SubPanel(kMusic, "Music"));
 
     BuildShortagePanel(scene, *setting, menu);
     menu->SetActive(false);

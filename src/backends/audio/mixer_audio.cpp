@@ -22,7 +22,11 @@ constexpr int kOneShotChannels = 16;
 
 struct MixerAudio::Sound {
     std::vector<Sint16> frames; ///< interleaved stereo
+    /// A decoded file's samples, played in place of `frames`, and its rate over the device's.
+    std::shared_ptr<const std::vector<std::int16_t>> decoded;
+    double rateRatio = 1;
     Mix_Chunk* chunk = nullptr;
+    const std::vector<Sint16>& Samples() const { return decoded ? *decoded : frames; }
     ~Sound()
     {
         if (chunk) Mix_FreeChunk(chunk);
@@ -47,9 +51,15 @@ void PitchEffect(int, void* stream, int len, void* udata)
     auto* v = static_cast<MixerAudio::Voice*>(udata);
     auto* out = static_cast<Sint16*>(stream);
     const int frames = len / 4;
-    const auto& src = v->sound->frames;
+    const auto& src = v->sound->Samples();
     const double count = double(src.size() / 2);
-    const double step = std::clamp(double(v->pitch.load(std::memory_order_relaxed)), 0.05, 4.0);
+    const float pitch = v->pitch.load(std::memory_order_relaxed);
+    // Pitch 0 holds the sound where it is: paused, still playing.
+    if (pitch <= 0.001f) {
+        std::memset(out, 0, std::size_t(len));
+        return;
+    }
+    const double step = std::clamp(double(pitch), 0.05, 4.0) * v->sound->rateRatio;
     double pos = v->position;
     for (int i = 0; i < frames; ++i) {
         if (pos >= count) {
@@ -158,12 +168,33 @@ void MixerAudio::EndVoice(int channel)
     m_voices[std::size_t(channel)].reset();
 }
 
+MixerAudio::Sound* MixerAudio::SoundForClip(const AudioClip& clip)
+{
+    // The player's tracks: one decoded sound at a time is enough, the last one is kept.
+    if (m_track && m_track->decoded == clip.samples) return m_track.get();
+    if (m_track) {
+        for (int c = 0; c < kSourceChannels; ++c)
+            if (m_voices[std::size_t(c)] && m_voices[std::size_t(c)]->sound == m_track.get()) EndVoice(c);
+        std::erase_if(m_sourceChannel, [this](const auto& e) { return !m_voices[std::size_t(e.second)]; });
+    }
+    m_track = std::make_unique<Sound>();
+    m_track->decoded = clip.samples;
+    m_track->rateRatio = double(clip.sampleRate) / double(m_rate);
+    // The channel only carries the effect, which reads the samples; a short silent chunk on a loop
+    // keeps it going until the source stops.
+    m_track->frames.assign(4096, 0);
+    m_track->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m_track->frames.data()), Uint32(m_track->frames.size() * 2));
+    return m_track.get();
+}
+
 void MixerAudio::Play(const AudioSource& source)
 {
     if (!m_open || !source.clip) return;
     Stop(source);
-    Sound* s = SoundFor(PlaceholderFor(source.clip->name));
-    int channel = StartVoice(*s, source.loop, source.volume, source.pitch);
+    const bool decoded = source.clip->samples && source.clip->sampleRate > 0;
+    Sound* s = decoded ? SoundForClip(*source.clip) : SoundFor(PlaceholderFor(source.clip->name));
+    int channel = StartVoice(*s, source.loop || decoded, source.volume, source.pitch);
+    if (channel >= 0 && decoded) m_voices[std::size_t(channel)]->loop = source.loop;
     if (channel < 0) return;
     m_voices[std::size_t(channel)]->life = source.Life();
     m_voices[std::size_t(channel)]->source = &source;
@@ -188,7 +219,7 @@ void MixerAudio::Update()
     if (!m_open) return;
     for (auto it = m_sourceChannel.begin(); it != m_sourceChannel.end();) {
         Voice* v = m_voices[std::size_t(it->second)].get();
-        if (!v || v->life.expired() || !Mix_Playing(it->second)) {
+        if (!v || v->life.expired() || !Mix_Playing(it->second) || !v->source->IsPlaying()) {
             EndVoice(it->second);
             it = m_sourceChannel.erase(it);
             continue;

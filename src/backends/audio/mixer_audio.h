@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL2_mixer: one-shots, playing sound sources that follow their volume and pitch,
 // and the global volume. Every clip sounds as a placeholder made in code from its name. Without a
-// sound device everything is accepted and nothing is heard.
+// sound device everything is accepted and nothing is heard. A clip decoded from the player's
+// files plays its own samples.
 
 #include <array>
 #include <map>
@@ -41,6 +42,7 @@ public:
 
 private:
     Sound* SoundFor(PlaceholderSound kind);
+    Sound* SoundForClip(const AudioClip& clip);
     int StartVoice(Sound& sound, bool loop, float volume, float pitch);
     void EndVoice(int channel);
 
@@ -50,6 +52,7 @@ private:
     std::vector<std::unique_ptr<Voice>> m_voices; // one slot per reserved channel
     std::map<const AudioSource*, int> m_sourceChannel;
     int m_engineChannel = -1;
+    std::unique_ptr<Sound> m_track;
 };
 
 } // namespace sg
