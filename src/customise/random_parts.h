@@ -1,0 +1,48 @@
+#pragma once
+// The random look of a computer-driven car: a lamp, roof, hood and rim part drawn from lists, and
+// a body colour drawn from all but the last entry of a colour list.
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/media.h"
+#include "platform/object_ref.h"
+
+namespace sg {
+
+class RandomParts : public Component {
+    SG_COMPONENT(RandomParts)
+public:
+    GameObject* _fLSpawnPos = nullptr;
+    Ref<GameObject> _loadedFl;
+    std::vector<std::string> _frontLights;
+    GameObject* _RLSpawnPos = nullptr;
+    Ref<GameObject> _loadedRl;
+    std::vector<std::string> _RrontLights;
+    GameObject* _roofSpawnPos = nullptr;
+    Ref<GameObject> _loadedRoof;
+    std::vector<std::string> _roofs;
+    GameObject* _hoodSpawnPos = nullptr;
+    Ref<GameObject> _loadedHood;
+    std::vector<std::string> _hoods;
+    std::vector<Color> colors;
+    MaterialPtr _bodyColor;
+    std::vector<GameObject*> _ringSpawnPos;
+    std::string LoadParts;
+    std::vector<std::string> _rings;
+    /// The car this look is for (its kit vehicle).
+    Ref<GameObject> carController;
+
+    /// This car's engine torque becomes the player vehicle's + 60.
+    void SetCarSpec();
+
+    void Start() override;
+    void Describe(Describer& d) override;
+
+private:
+    int Pick(int count);
+    GameObject* SpawnOne(const std::vector<std::string>& names, GameObject* at);
+};
+
+} // namespace sg

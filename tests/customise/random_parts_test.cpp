@@ -1,0 +1,46 @@
+#include "customise/random_parts.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "backends/headless/seeded_random.h"
+#include "platform/engine.h"
+
+namespace sg {
+namespace {
+
+TEST(RandomParts, DrawsPartsFromTheListsAndNeverTheLastColour)
+{
+    SeededRandom random(7);
+    Services services;
+    services.random = &random;
+    Engine engine(services);
+    engine.resources.RegisterPrefab("RoofA", [](GameObject&) {});
+    engine.resources.RegisterPrefab("RoofB", [](GameObject&) {});
+    engine.Scenes().Register(0, "Street", [](Scene&) {});
+    engine.LoadSceneNow(0);
+    std::set<std::string> roofs;
+    std::set<int> colours;
+    auto paint = std::make_shared<Material>("Body");
+    for (int run = 0; run < 60; ++run) {
+        GameObject* car = engine.ActiveScene()->CreateObject("Traffic");
+        GameObject* roof = engine.ActiveScene()->CreateObject("RoofPos", car);
+        auto* look = car->AddComponent<RandomParts>();
+        look->_roofSpawnPos = roof;
+        look->_roofs = {"RoofA", "RoofB"};
+        look->_bodyColor = paint;
+        look->colors = {Color::Red(), Color::Green(), Color::White()};
+        engine.Frame(1.0f / 60);
+        ASSERT_EQ(roof->Children().size(), 1u);
+        roofs.insert(roof->Children()[0]->name);
+        const Color c = paint->color();
+        colours.insert(c.r == 1 && c.g == 0 ? 0 : c.g == 1 && c.r == 0 ? 1 : 2);
+        engine.Destroy(car);
+    }
+    EXPECT_EQ(roofs, (std::set<std::string>{"RoofA(Clone)", "RoofB(Clone)"}));
+    EXPECT_EQ(colours, (std::set<int>{0, 1}));
+}
+
+} // namespace
+} // namespace sg
