@@ -71,7 +71,8 @@ inline constexpr std::string_view kGlobalKeys[] = {
     kPrivacy, kMoney, kGem, kMoneyAtBoot, kGemAtBoot, kUserName, kDisplayName, kDisplayNameSaved, kProfilePic,
     kStartLevell, kUp3, kTSetting, kTrafficCarsNum, kDayNight, kMusic, kGO, kCO, kCameraHeight, kCameraDistance,
     kEFL, kShadows, kGearType, kControlType, kDriveType, kGasType, kLanguage, kSetLanguage, kLanguageIndex,
-    kLanguageName, kTel, kInsta, kTapsell, kInterstitialAdUnit, kRewardAdUnit, kInterstitialAd,
+    kLanguageName, kTel, kInsta, kTapsell, kInterstitialAdUnit, kRewardAdUnit, kInterstitialAd, kDevAdverts,
+    kKeyHelpSeen,
 };
 
 /// int 1 once that gift code was redeemed: the received code is the whole key.
