@@ -215,9 +215,10 @@ class OwnKeys {
 public:
     OwnKeys() = default;
     /// `carModels`: the roster's model names (the prefix of car object names and of the models'
-    /// material names); `itemNames`: the car item names.
-    OwnKeys(std::vector<std::string> carModels, std::vector<std::string> itemNames)
-        : m_carModels(std::move(carModels)), m_itemNames(std::move(itemNames))
+    /// material names); `itemNames`: the car item names; `designKeys`: keys that are design-time
+    /// texts of a component (the graphics-quality key).
+    OwnKeys(std::vector<std::string> carModels, std::vector<std::string> itemNames, std::vector<std::string> designKeys = {})
+        : m_carModels(std::move(carModels)), m_itemNames(std::move(itemNames)), m_designKeys(std::move(designKeys))
     {
         for (const std::string& model : m_carModels) m_carObjects.push_back(model + std::string(kCloneSuffix));
     }
@@ -228,6 +229,8 @@ public:
     {
         for (std::string_view global : kGlobalKeys)
             if (key == global) return true;
+        for (const std::string& design : m_designKeys)
+            if (key == design) return true;
         for (std::string_view word : kProfileWords)
             if (key.size() == word.size() + profile.size() && key.starts_with(word) && key.ends_with(profile)) return true;
         for (const std::string& item : m_itemNames) {
@@ -250,6 +253,7 @@ public:
 private:
     std::vector<std::string> m_carModels;
     std::vector<std::string> m_itemNames;
+    std::vector<std::string> m_designKeys;
     std::vector<std::string> m_carObjects;
 };
 

@@ -22,6 +22,7 @@
 #include "scenes/scenes.h"
 #include "scenes/ui_builders.h"
 #include "settings/english_mode.h"
+#include "settings/setting.h"
 
 namespace sg {
 namespace {
@@ -209,7 +210,8 @@ void BuildHubOnline(Scene& scene, GameObject* canvas)
     const std::vector<CarSpec> roster = LoadRoster(engine.resources);
     std::vector<std::string> itemNames;
     for (const CarSpec& car : roster) itemNames.push_back(car.ItemName);
-    auto ownKeys = std::make_shared<const keys::OwnKeys>(RosterNames(roster), std::move(itemNames));
+    auto ownKeys = std::make_shared<const keys::OwnKeys>(RosterNames(roster), std::move(itemNames),
+                                                         std::vector<std::string>{std::string(Setting::kQualityKey)});
 
     auto* gift = online->AddComponent<GetData>();
     gift->SetServiceUrl(address);

@@ -35,8 +35,9 @@ public:
     static constexpr int kFirstTrafficCars = 5;
     static constexpr int kFirstQuality = 1;
 
-    /// The save-store key of the quality level.
-    std::string QualitySetting = "QualityLevel";
+    /// The save-store key of the quality level, as the scenes are designed.
+    static constexpr std::string_view kQualityKey = "QualityLevel";
+    std::string QualitySetting = std::string(kQualityKey);
     /// The main camera: far clip and the colour-lookup effect.
     Camera* _camera = nullptr;
     /// The lookup table the colour effect gets in the hub.

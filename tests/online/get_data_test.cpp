@@ -116,6 +116,8 @@ TEST(GiftCode, ACodeNamingOneOfTheGamesOwnEntriesIsRefusedAndLeavesItAsItWas)
         {"Car_Rook(Clone)_MaximumSpeed", true}, // an entry of the car-controller kit
         {"DirtLvlCar_Tessel(Clone)", true},     // an appearance entry of a car object
         {"Car_Rook_BodyRed", true},             // a paint key, after a model's material name
+        {"BodyPartCar_Rook(Clone)Mount", true}, // a catalogue choice: slot + car object + mount point
+        {"QualityLevel", true},                 // the settings' quality key, a design-time text
         {"RVC2", false},                        // look-alikes keep the stored format
         {"rvc", false},
         {"Rooky", false},
