@@ -238,6 +238,14 @@ TEST_F(ScreenFixture, RefusesWhatAPlayerCannotPress)
     }
 }
 
+/// Names the last row of the list below as a field, as a component would.
+class Rows : public Component {
+    SG_COMPONENT(Rows)
+public:
+    Button* last = nullptr;
+    void Describe(Describer& d) override { SG_FIELD(d, last); }
+};
+
 // A list of six 100-pixel rows in a view 250 pixels tall.
 struct ListFixture : ::testing::Test {
     Engine engine{Services{}};
@@ -254,6 +262,7 @@ struct ListFixture : ::testing::Test {
                 b->rect = {0, float(i) * 100, 400, 90};
                 b->caption = "Open";
                 b->OnClick([this, name] { pressed.push_back(name); });
+                if (i == 5) list->AddComponent<Rows>()->last = b;
             }
         });
     }
@@ -274,6 +283,11 @@ TEST_F(ListFixture, ScrollsAListToReachWhatItHidesAndClampsAtItsEnds)
               0)
         << out.str();
     EXPECT_EQ(pressed, (std::vector<std::string>{"Row4", "Row5", "Row5", "Row0"})) << "the front-most \"Open\" a tap reaches";
+
+    out.str("");
+    EXPECT_EQ(Run("click Rows.last\n"), 1) << "named by a field, still out of view";
+    EXPECT_NE(out.str().find("Rows.last is scrolled out of view"), std::string::npos) << out.str();
+    EXPECT_EQ(Run("scroll @List 340\nclick Rows.last\n"), 0) << out.str();
 }
 
 TEST_F(ScreenFixture, ReadsWhereAnObjectStands)
