@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui_manager.h"
+#include "garage/ui_manager.h"
 #include "core/text_price.h"
 #include "core/wallet.h"
 #include "customise/btn_pos.h"

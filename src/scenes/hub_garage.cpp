@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/change_profile.h"
+#include "garage/change_profile.h"
 #include "core/g_manager.h"
-#include "core/ui_manager.h"
+#include "garage/ui_manager.h"
 #include "core/wallet.h"
 #include "customise/color_picker_host.h"
 #include "garage/after_market.h"

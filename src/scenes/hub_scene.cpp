@@ -9,7 +9,7 @@
 #include "core/keys.h"
 #include "core/level_xp.h"
 #include "core/text_price.h"
-#include "core/ui_manager.h"
+#include "garage/ui_manager.h"
 #include "customise/customize_panel.h"
 #include "core/wallet.h"
 #include "platform/engine.h"

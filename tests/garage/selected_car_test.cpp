@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/keys.h"
-#include "core/ui_manager.h"
+#include "garage/ui_manager.h"
 #include "customise/customize_panel.h"
 #include "garage/after_market.h"
 #include "garage/item_property.h"

@@ -1,9 +1,9 @@
-#include "core/change_profile.h"
+#include "garage/change_profile.h"
 
 #include <string>
 
 #include "core/keys.h"
-#include "core/ui_manager.h"
+#include "garage/ui_manager.h"
 #include "garage/selectplayer.h"
 #include "platform/engine.h"
 #include "platform/save_store.h"

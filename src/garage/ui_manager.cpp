@@ -1,4 +1,4 @@
-#include "core/ui_manager.h"
+#include "garage/ui_manager.h"
 
 #include <cmath>
 #include <memory>

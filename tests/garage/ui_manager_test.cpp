@@ -4,7 +4,7 @@
 
 #include "../garage/garage_fixture.h"
 #include "core/keys.h"
-#include "core/ui_manager.h"
+#include "garage/ui_manager.h"
 #include "platform/widgets.h"
 #include "settings/setting.h"
 
