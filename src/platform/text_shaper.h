@@ -14,8 +14,11 @@ struct EditLine {
     std::string visual;      ///< UTF-8 in visual order, invisible marks (ZWNJ, ...) left out
     bool rightToLeft = false; ///< the line's direction, taken from its first strong letter
     /// For each caret place 0..n of the reading order (n code points), how many code points of
-    /// `visual` lie left of the caret.
+    /// `visual` lie left of the caret, the caret shown beside the letter before it.
     std::vector<int> caret;
+    /// The same place beside the letter after it. The two differ where runs of both directions
+    /// meet; a tap on either side of the boundary means that place.
+    std::vector<int> caretAfter;
 };
 
 /// The line as typed, left to right: what a renderer without a bidi engine shows.

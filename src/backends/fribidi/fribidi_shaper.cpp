@@ -205,6 +205,14 @@ EditLine FribidiShaper::ShapeForEditing(std::string_view line)
         const std::size_t v = where[i - 1];
         out.caret[i] = (r.levels[i - 1] & 1) ? keptLeft[v] : keptLeft[v + 1];
     }
+    // Beside the letter after the caret: its right side in a right-to-left run, its left side
+    // otherwise; after the last letter the caret stands where the line ends.
+    out.caretAfter.resize(n + 1);
+    out.caretAfter[n] = out.rightToLeft ? 0 : keptLeft[n];
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t v = where[i];
+        out.caretAfter[i] = (r.levels[i] & 1) ? keptLeft[v + 1] : keptLeft[v];
+    }
     return out;
 }
 

@@ -621,7 +621,8 @@ namespace {
 // place to put it at (a click placed against the shaped line).
 struct EditState {
     int cursor = 0, selectionStart = 0, selectionEnd = 0;
-    int setCursor = -1;
+    int setCursor = -1; ///< a tap: caret there, nothing selected
+    int dragTo = -1;    ///< a drag: caret there, the selection from where the tap put it
 };
 
 int EditCallback(ImGuiInputTextCallbackData* data)
@@ -630,6 +631,11 @@ int EditCallback(ImGuiInputTextCallbackData* data)
     if (state->setCursor >= 0 && state->setCursor <= data->BufTextLen) {
         data->CursorPos = data->SelectionStart = data->SelectionEnd = state->setCursor;
         state->setCursor = -1;
+    }
+    // SelectionStart is the anchor; the end moves with the caret.
+    if (state->dragTo >= 0 && state->dragTo <= data->BufTextLen) {
+        data->CursorPos = data->SelectionEnd = state->dragTo;
+        state->dragTo = -1;
     }
     state->cursor = data->CursorPos;
     state->selectionStart = data->SelectionStart;
@@ -691,22 +697,27 @@ void Ui::DrawInput(ImDrawList* dl, InputField& field, ImVec2 mn, ImVec2 mx, bool
         const bool wasActive = m_activeInput == &field;
         if (!wasActive) buffer = field.text();
         // A tap puts the caret at the nearest place of the line as drawn, not as ImGui would
-        // lay out the unshaped letters.
+        // lay out the unshaped letters, and a drag selects from there. A double tap keeps the
+        // word ImGui selects.
         ImGuiIO& io = ImGui::GetIO();
         auto known = m_edits.find(&field);
-        if (submit && ImGui::IsMouseClicked(0) && known != m_edits.end() && known->second.text == buffer &&
-            io.MousePos.x >= mn.x && io.MousePos.x < mx.x && io.MousePos.y >= mn.y && io.MousePos.y < mx.y) {
+        const bool inside = io.MousePos.x >= mn.x && io.MousePos.x < mx.x && io.MousePos.y >= mn.y && io.MousePos.y < mx.y;
+        const bool tapped = ImGui::IsMouseClicked(0) && !ImGui::IsMouseDoubleClicked(0) && inside;
+        const bool dragged = wasActive && io.MouseDown[0] && !ImGui::IsMouseClicked(0) &&
+                             (io.MouseDelta.x != 0 || io.MouseDelta.y != 0) && ImGui::IsMouseDragging(0, 1.0f);
+        if (submit && (tapped || dragged) && known != m_edits.end() && known->second.text == buffer) {
             const EditCache& c = known->second;
             int best = 0;
             float bestDistance = FLT_MAX;
-            for (std::size_t k = 0; k < c.line.caret.size(); ++k) {
-                const float d = std::abs(c.origin + c.x[std::size_t(c.line.caret[k])] - io.MousePos.x);
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    best = int(k);
+            for (std::size_t k = 0; k < c.line.caret.size(); ++k)
+                for (const std::vector<int>* side : {&c.line.caret, &c.line.caretAfter}) {
+                    const float d = std::abs(c.origin + c.x[std::size_t((*side)[k])] - io.MousePos.x);
+                    if (d < bestDistance) {
+                        bestDistance = d;
+                        best = int(k);
+                    }
                 }
-            }
-            state.setCursor = ByteOfCodePoint(buffer, best);
+            (tapped ? state.setCursor : state.dragTo) = ByteOfCodePoint(buffer, best);
         }
         if (scripted && m_scriptFocus) {
             ImGui::SetKeyboardFocusHere();

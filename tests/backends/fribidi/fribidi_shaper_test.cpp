@@ -147,7 +147,24 @@ TEST(FribidiShaper, EditedLineFollowsItsContentAndPlacesTheCaret)
         const EditLine line = shaper.ShapeForEditing(c.typed);
         EXPECT_EQ(line.rightToLeft, c.rightToLeft);
         EXPECT_EQ(line.caret, c.caret);
+        EXPECT_EQ(line.caretAfter.size(), line.caret.size());
     }
+}
+
+TEST(FribidiShaper, WhereRunsMeetTheCaretHasAPlaceOnEitherSide)
+{
+    FribidiShaper shaper;
+    // "salam Ali" reads right to left: [Ali][ ][salam] from the left. Before the "A" the caret
+    // shows right of the blank (beside the letter before it) or at the line's left end (beside
+    // the "A"), so a tap on the left end reaches the place before "A".
+    const EditLine line = shaper.ShapeForEditing("\u0633\u0644\u0627\u0645 Ali");
+    ASSERT_TRUE(line.rightToLeft);
+    ASSERT_EQ(line.caret.size(), 9u);
+    EXPECT_EQ(line.caret[5], 3);
+    EXPECT_EQ(line.caretAfter[5], 0);
+    // Inside a run both sides agree.
+    EXPECT_EQ(line.caret[2], line.caretAfter[2]);
+    EXPECT_EQ(line.caret[7], line.caretAfter[7]);
 }
 
 } // namespace
