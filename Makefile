@@ -1,7 +1,7 @@
 # The two entry points: `make run` plays the game, `make test` builds and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-asan bench soak fuzz clean
+.PHONY: deps build run test test-asan test-arm64 bench soak fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -19,7 +19,21 @@ test-asan: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L unit
 
-test: build test-asan
+# The ARM64 tree: the game without the desktop, cross-built and tested under user-mode emulation,
+# then every script is played on both processors and what they kept is compared. The emulator here
+# never returns from a program's first thread start, so the tests that start threads (the web
+# service tests against the development service, and the programmer-error tests that fork and
+# abort) are left to the x86-64 trees.
+ARM64_SKIP = (^|/)(CurlHttp|GiftCode|News[A-Za-z]*|RewardSocial|SystemMessage[A-Za-z]*|WebService|SubmitNews)\.|DelayedOperationOfAnUndescribedNameIsAProgrammerError|ControlsRunTheBoundOperationAndRefuseUnknownNames|SqliteStoreCrash
+test-arm64: build
+	@bash scripts/install-deps --arm64
+	@cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSG_DESKTOP=OFF -DSG_BENCH=OFF >/dev/null
+	@cmake --build build-arm64 -j $(JOBS)
+	@cd build-arm64 && ulimit -c 0 && ctest --output-on-failure -j $(JOBS) --timeout 300 -E '$(ARM64_SKIP)'
+	@bash scripts/compare-arch
+
+test: build test-asan test-arm64
 	@cd build && ctest --output-on-failure -j $(JOBS)
 
 bench: build
@@ -35,4 +49,4 @@ soak: build
 	@cd build && SG_STORE_KILLS=1000 ./tests/backend_tests --gtest_filter='SqliteStoreCrash.*'
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-arm64 build-fuzz
