@@ -20,17 +20,15 @@ test-asan: deps
 	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L unit
 
 # The ARM64 tree: the game without the desktop, cross-built and tested under user-mode emulation,
-# then every script is played on both processors and what they kept is compared. The emulator here
-# never returns from a program's first thread start, so the tests that start threads (the web
-# service tests against the development service, and the programmer-error tests that fork and
-# abort) are left to the x86-64 trees.
-ARM64_SKIP = (^|/)(CurlHttp|GiftCode|News[A-Za-z]*|RewardSocial|SystemMessage[A-Za-z]*|WebService|SubmitNews)\.|DelayedOperationOfAnUndescribedNameIsAProgrammerError|ControlsRunTheBoundOperationAndRefuseUnknownNames|SqliteStoreCrash
+# then every script is played on both processors and what they kept is compared. The ten-minute
+# traffic soak is left to the x86-64 trees: emulated, it alone takes longer than the rest together.
+ARM64_SKIP = TenMinutes
 test-arm64: build
 	@bash scripts/install-deps --arm64
 	@cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSG_DESKTOP=OFF -DSG_BENCH=OFF >/dev/null
 	@cmake --build build-arm64 -j $(JOBS)
-	@cd build-arm64 && ulimit -c 0 && ctest --output-on-failure -j $(JOBS) --timeout 300 -E '$(ARM64_SKIP)'
+	@cd build-arm64 && ulimit -c 0 && ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(ARM64_SKIP)'
 	@bash scripts/compare-arch
 
 test: build test-asan test-arm64
