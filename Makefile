@@ -20,9 +20,11 @@ test-asan: deps
 	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L unit
 
 # The ARM64 tree: the game without the desktop, cross-built and tested under user-mode emulation,
-# then every script is played on both processors and what they kept is compared. The ten-minute
-# traffic soak is left to the x86-64 trees: emulated, it alone takes longer than the rest together.
-ARM64_SKIP = TenMinutes
+# then every script is played on both processors and what they kept is compared. The long traffic
+# and police soaks are left to the x86-64 trees: emulated they take minutes each, and the counts
+# they check over ten minutes of chaotic driving follow the last bit of the physics library's
+# arithmetic, which is built separately for each processor.
+ARM64_SKIP = TenMinutes|NeverEndAStepInsideABuilding
 test-arm64: build
 	@bash scripts/install-deps --arm64
 	@cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
