@@ -464,10 +464,19 @@ bool Engine::IsInvoking(const Component& owner, std::string_view op) const
 void Engine::RunInvokes()
 {
     if (m_invokes.empty()) return;
-    std::vector<std::size_t> due;
+    // Kept between frames, so a frame with operations due allocates nothing; a nested frame (an
+    // operation that runs frames itself) takes its own list.
+    std::vector<std::size_t> own;
+    std::vector<std::size_t>& due = m_runningInvokes ? own : m_dueInvokes;
+    due.clear();
     for (std::size_t i = 0; i < m_invokes.size(); ++i)
         if (!m_invokes[i].cancelled && m_invokes[i].at <= clock.time + kTimeEpsilon) due.push_back(i);
-    std::stable_sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) { return m_invokes[a].at < m_invokes[b].at; });
+    // By time, then in the order they were asked for.
+    std::sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
+        return m_invokes[a].at < m_invokes[b].at || (m_invokes[a].at == m_invokes[b].at && a < b);
+    });
+    const bool outer = !m_runningInvokes;
+    m_runningInvokes = true;
     static const std::vector<Arg> kNoArgs;
     for (std::size_t i : due) {
         InvokeEntry& e = m_invokes[i];
@@ -477,6 +486,7 @@ void Engine::RunInvokes()
         else e.cancelled = true;
         info->call(kNoArgs); // may append to m_invokes: `e` is not used after this
     }
+    if (outer) m_runningInvokes = false;
     std::erase_if(m_invokes, [](const InvokeEntry& e) { return e.cancelled; });
 }
 

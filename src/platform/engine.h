@@ -189,6 +189,8 @@ private:
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     std::vector<InvokeEntry> m_invokes;
+    std::vector<std::size_t> m_dueInvokes;
+    bool m_runningInvokes = false;
     std::vector<RoutineEntry> m_routines;
     std::vector<std::pair<int, std::function<void(float)>>> m_steppers;
     std::vector<std::pair<int, std::function<void(float)>>> m_frameHooks;

@@ -35,7 +35,12 @@ Vec3 Flat(Vec3 v)
 }
 } // namespace
 
-void PoliceChase::Start() { m_net = FindObjectOfType<RoadNetwork>(); }
+void PoliceChase::Start()
+{
+    m_net = FindObjectOfType<RoadNetwork>();
+    // A way never holds a lane twice: room for all of them once, so planning allocates nothing.
+    if (m_net) m_path.reserve(std::size_t(m_net->LaneCount()));
+}
 
 void PoliceChase::OnCollisionEnter(const Collision& collision)
 {

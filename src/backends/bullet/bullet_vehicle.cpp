@@ -379,7 +379,8 @@ void BulletVehicle::ApplySuspension(float dt, const btTransform& body)
 {
     const btVector3 com = body.getOrigin();
     const float maxForce = m_design.mass * kGravity * 3;
-    std::vector<float> forces(m_wheels.size(), 0.0f);
+    std::vector<float>& forces = m_forces;
+    forces.assign(m_wheels.size(), 0.0f);
     for (std::size_t i = 0; i < m_wheels.size(); ++i) {
         WheelData& w = m_wheels[i];
         if (!w.grounded) continue;
@@ -416,8 +417,8 @@ void BulletVehicle::ApplyTyres(float dt, const btTransform& body)
     int groundedCount = 0;
     for (const WheelData& w : m_wheels) groundedCount += w.grounded ? 1 : 0;
     const float cancelShare = 1.0f / float(std::max(1, groundedCount));
-    std::vector<std::pair<btVector3, btVector3>> impulses;
-    impulses.reserve(m_wheels.size());
+    std::vector<std::pair<btVector3, btVector3>>& impulses = m_impulses;
+    impulses.clear();
 
     float drivenRpm = 0;
     int drivenGrounded = 0;

@@ -277,6 +277,9 @@ private:
     VehicleSettings m_s;  // the stance lives per wheel in m_wheels
     Vec3 m_com;
     std::vector<WheelData> m_wheels;
+    // Per-step scratch, kept so a step allocates nothing.
+    std::vector<float> m_forces;
+    std::vector<std::pair<btVector3, btVector3>> m_impulses;
     std::vector<Ref<Collider>> m_partColliders;
     std::unique_ptr<btCompoundShape> m_shape;
     std::vector<std::unique_ptr<btCollisionShape>> m_childShapes;

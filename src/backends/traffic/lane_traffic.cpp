@@ -360,7 +360,9 @@ void LaneTraffic::Respawn(Car& car)
 void LaneTraffic::Populate(Scene& scene)
 {
     const auto& lanes = m_net->Lanes();
+    // Room on every lane for as many cars as fit on it, so no step has to grow a list.
     m_onLane.assign(lanes.size(), {});
+    for (std::size_t i = 0; i < lanes.size(); ++i) m_onLane[i].reserve(std::size_t(lanes[i].length / (kCarLength + 2)) + 2);
     m_committedTo.assign(lanes.size(), 0);
     m_roadLanes.clear();
     for (std::size_t i = 0; i < lanes.size(); ++i)
