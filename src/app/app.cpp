@@ -1,6 +1,8 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -17,7 +19,9 @@
 #include "backends/fribidi/fribidi_shaper.h"
 #include "backends/headless/dev_ad_network.h"
 #include "backends/headless/fake_permissions.h"
+#include "backends/headless/fake_gallery.h"
 #include "backends/headless/folder_browser.h"
+#include "backends/headless/folder_gallery.h"
 #include "backends/mpg123/mpg123_music.h"
 #include "backends/headless/fake_color_picker.h"
 #include "backends/headless/fake_http.h"
@@ -33,6 +37,7 @@
 #include "backends/traffic/lane_traffic.h"
 #include "platform/engine.h"
 #include "platform/json.h"
+#include "platform/kits/screen_capture.h"
 #include "platform/log.h"
 #include "core/keys.h"
 #include "online/web_service.h"
@@ -139,6 +144,42 @@ bool ParseArgs(int argc, char** argv, Options& o)
     return true;
 }
 
+/// The drawn screen for screenshots: the window's last frame, or in a headless run a plain dark
+/// picture of the canvas's shape, so the save path runs the same.
+class ProgramScreen : public ScreenCapture {
+public:
+    ProgramScreen(DesktopRuntime* desktop, const Codec& codec, std::string dataFolder)
+        : m_desktop(desktop), m_codec(codec), m_dataFolder(std::move(dataFolder)) {}
+    std::optional<Picture> ReadScreen() override
+    {
+        Picture p;
+        if (m_desktop) p = m_desktop->ReadScreen();
+        else {
+            p.width = 128;
+            p.height = 72;
+            p.rgba.assign(std::size_t(p.width * p.height) * 4, 24);
+        }
+        for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+        if (p.width <= 0 || p.height <= 0) return std::nullopt;
+        return p;
+    }
+    bool WriteScreen(std::string_view name) override
+    {
+        if (!m_desktop || m_dataFolder.empty()) return true;
+        std::optional<Picture> p = ReadScreen();
+        std::optional<std::vector<std::uint8_t>> png = p ? m_codec.EncodePng(*p) : std::nullopt;
+        if (!png) return false;
+        std::ofstream out(m_dataFolder + "/" + std::string(name) + ".png", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+        return bool(out);
+    }
+
+private:
+    DesktopRuntime* m_desktop;
+    const Codec& m_codec;
+    std::string m_dataFolder;
+};
+
 /// The development ad network's behaviour from "devAdverts" of config.json; defaults otherwise.
 DevAdSettings ReadDevAdSettings(const std::string& assets)
 {
@@ -214,6 +255,13 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     services.musicFiles = &music;
     FolderBrowser musicPicker(musicFolder);
     services.filePicker = &musicPicker;
+    // Screenshots go to the player's pictures folder in the game; a script keeps them in memory.
+    // The engine's own copy of each picture goes to the game's data folder, only in the player's game.
+    ProgramScreen screen(desktop, codec, game ? std::filesystem::path(DefaultStorePath()).parent_path().string() : std::string());
+    services.screenCapture = &screen;
+    FolderGallery pictures(FolderGallery::DesktopPicturesFolder(), codec);
+    FakeGallery scriptedGallery;
+    services.gallery = game ? static_cast<Gallery*>(&pictures) : &scriptedGallery;
     FakePermissions permissions;
     permissions.SetGranted(Permissions::kReadExternalStorage, true);
     services.permissions = &permissions;

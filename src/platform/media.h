@@ -99,13 +99,14 @@ struct RenderQuality {
     int level = 2;       ///< 0 low, 1 medium, 2 high (shadow-map resolution)
 };
 
-/// The colour-lookup effect of a camera: saturation, brightness and contrast multiply (1 changes
-/// nothing), sharpness adds (0 changes nothing). The renderer applies it as a final pass.
+/// The colour-lookup effect of a camera: the picture mapped through a lookup table (a 256 x 16 strip
+/// of 16 slices: blue picks the slice, red runs across, green down), then four adjustments where
+/// 0 changes nothing: saturation, brightness and contrast add to a factor of 1, sharpness adds.
 struct ColorLookup {
     bool enabled = false;
-    float saturation = 1, brightness = 1, contrast = 1, sharpness = 0;
+    float saturation = 0, brightness = 0, contrast = 0, sharpness = 0;
     /// The colour table the effect maps through; null maps nothing.
-    std::shared_ptr<const Texture> lookupTable;
+    TexturePtr lookupTable;
 };
 
 class Camera : public Component {

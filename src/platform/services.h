@@ -28,6 +28,7 @@ class Gallery;
 class FilePicker;
 class Permissions;
 class MusicFiles;
+class ScreenCapture;
 
 struct Services {
     SaveStore* store = nullptr;
@@ -53,6 +54,7 @@ struct Services {
     FilePicker* filePicker = nullptr;
     Permissions* permissions = nullptr;
     MusicFiles* musicFiles = nullptr;
+    ScreenCapture* screenCapture = nullptr;
 };
 
 } // namespace sg

@@ -18,9 +18,11 @@
 #include "scenes/hub_garage.h"
 #include "scenes/ad_placements.h"
 #include "scenes/scenes.h"
+#include "scenes/screenshot_mode.h"
 #include "settings/game_multi_lang.h"
 #include "scenes/settings_menu.h"
 #include "scenes/ui_builders.h"
+#include "settings/screen_shot.h"
 #include "settings/setting.h"
 
 namespace sg {
@@ -104,6 +106,32 @@ void BuildHubScene(Scene& scene)
     auto* hub = scene.FindObjectOfType<UiManager>(true);
     if (hub) parts.screenShot = hub->ScreenShot;
     if (hub && hub->MainMenu) BuildHubAdverts(scene, hub->MainMenu);
+    // The garage's cameras (showroom and orbits) share one colour effect, so the settings' effect
+    // and the screenshot filters show whichever camera draws.
+    std::vector<Camera*> cameras;
+    scene.FindObjectsOfType(cameras, true);
+    Camera* orbit = nullptr;
+    for (Camera* c : cameras) {
+        if (parts.camera) c->colorLookup = parts.camera->colorLookup;
+        if (c->gameObject().name == "FreeLookCamera") orbit = c;
+    }
+    if (hub && hub->ScreenShot) {
+        // Screenshot mode looks through the orbit round the car.
+        ScreenShot& shot = BuildScreenShotMode(scene, canvas, hub->ScreenShot, orbit ? orbit : parts.camera);
+        GameObject* online = nullptr;
+        for (const auto& o : scene.Objects())
+            if (o->name == "OnlineMenu") online = o.get();
+        // Leaving the mode takes the filter off; the online buttons stay out of the pictures.
+        for (GameObject* child : hub->ScreenShot->Children())
+            if (auto* back = child->GetComponent<Button>(); back && child->name == "ScreenShotBackBtn") {
+                back->OnClick(shot, "Back");
+                if (online) back->OnClick([online] { online->SetActive(true); });
+            }
+        if (hub->MainMenu && online)
+            for (GameObject* child : hub->MainMenu->Children())
+                if (auto* open = child->GetComponent<Button>(); open && child->name == "ScreenShotBtn")
+                    open->OnClick([online] { online->SetActive(false); });
+    }
     Setting& setting = BuildSettingsMenu(scene, canvas, parts);
     if (hub && hub->MainMenu)
         ui::MakeButton(scene, "SettingsBtn", hub->MainMenu, {0, 532, 260, 64}, "Settings")->OnClick(setting, "OpenSettingsPanels", {0});

@@ -10,6 +10,7 @@
 #include "platform/save_store.h"
 #include "platform/scene.h"
 #include "scenes/ad_placements.h"
+#include "scenes/screenshot_mode.h"
 #include "scenes/ui_builders.h"
 #include "settings/english_mode.h"
 #include "settings/music_player.h"
@@ -216,7 +217,7 @@ Setting& BuildSettingsMenu(Scene& scene, GameObject* canvas, const SettingsMenuP
     setting->_chooseRewardPnael = parts.chooseReward;
     setting->_selectImg = RingPicture("SettingOff", 32, ui::kText);
     setting->_selectedImg = ui::DiscPicture("SettingOn", 32, ui::kAccent);
-    setting->_luts = nullptr;
+    setting->_luts = ScreenShotFilters()[0];
     // Off until the start sequence has applied the stored settings, so restoring them is silent.
     setting->_audioPlayer = holder->AddComponent<AudioSource>();
     setting->_audioPlayer->SetEnabled(false);
@@ -311,8 +312,10 @@ Setting& BuildDrivingSettingsMenu(Scene& scene, GameObject* hud, Camera* camera)
     if (auto* services = scene.FindObjectOfType<RewardedScene>(true)) parts.chooseReward = services->_chooseReward;
     // The driving screen's adverts go with it.
     BuildDrivingAdverts(scene, hud);
-    Setting& setting = BuildSettingsMenu(scene, hud->Parent() ? hud->Parent() : hud, parts);
+    GameObject* canvas = hud->Parent() ? hud->Parent() : hud;
+    Setting& setting = BuildSettingsMenu(scene, canvas, parts);
     ui::MakeButton(scene, "SettingsBtn", hud, {420, 16, 130, 52}, "Settings")->OnClick(setting, "OpenSettingsPanels", {0});
+    BuildDrivingScreenShot(scene, canvas, hud, setting, camera);
     return setting;
 }
 

@@ -61,6 +61,7 @@ public:
     int Play(Engine& engine) override;
     bool ShowScriptFrame(Engine& engine) override;
     bool Capture(Engine& engine, const std::string& path) override;
+    Picture ReadScreen() override { return m_renderer->ReadFrame(); }
     void TypeKeys(InputField& field, const std::string& text) override { m_ui->TypeKeys(field, text); }
     FrameCosts Bench(Engine& engine, int frames, float dt) override;
 

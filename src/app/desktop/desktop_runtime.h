@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/kits/picture.h"
+
 #include "platform/describe.h"
 
 namespace sg {
@@ -69,6 +71,8 @@ public:
     virtual void TypeKeys(InputField& field, const std::string& text) = 0;
     /// Writes the last drawn frame as a PNG file.
     virtual bool Capture(Engine& engine, const std::string& path) = 0;
+    /// The last drawn frame, interface included.
+    virtual Picture ReadScreen() = 0;
     /// Plays `frames` frames of `dt` seconds as fast as the machine allows, drawing each.
     virtual FrameCosts Bench(Engine& engine, int frames, float dt) = 0;
 };

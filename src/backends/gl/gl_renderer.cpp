@@ -27,7 +27,7 @@ double MsSince(SteadyClock::time_point t)
 }
 
 // Texture units, fixed per sampler so a unit never changes its sampler type.
-enum Unit { kUnitMain = 0, kUnitMatcap, kUnitDecal1, kUnitDecal2, kUnitCube, kUnitShadow, kUnitScene };
+enum Unit { kUnitMain = 0, kUnitMatcap, kUnitDecal1, kUnitDecal2, kUnitCube, kUnitShadow, kUnitScene, kUnitLut };
 
 constexpr float kShadowDistance = 60;   // metres of the view that get shadows
 // Instance attributes: four columns of the model matrix, three of the normal matrix.
@@ -250,7 +250,7 @@ private:
     GLuint m_depthProgram = 0, m_skyProgram = 0, m_gradeProgram = 0;
     GLint m_depthViewProj = -1;
     GLint m_skyInvViewProj = -1, m_skyCameraPos = -1, m_skyTop = -1, m_skyHorizon = -1, m_skyFog = -1, m_skyFogColor = -1;
-    GLint m_gradeValues = -1, m_gradeTexel = -1;
+    GLint m_gradeValues = -1, m_gradeTexel = -1, m_gradeLutOn = -1;
     GLuint m_emptyVao = 0;
 
     int m_width = 0, m_height = 0;
@@ -335,6 +335,8 @@ bool Renderer::Init(std::string& error)
     glUniform1i(glGetUniformLocation(m_gradeProgram, "uScene"), kUnitScene);
     m_gradeValues = glGetUniformLocation(m_gradeProgram, "uGrade");
     m_gradeTexel = glGetUniformLocation(m_gradeProgram, "uTexel");
+    glUniform1i(glGetUniformLocation(m_gradeProgram, "uLut"), kUnitLut);
+    m_gradeLutOn = glGetUniformLocation(m_gradeProgram, "uLutOn");
     glUseProgram(0);
     glGenVertexArrays(1, &m_emptyVao);
     glGenBuffers(1, &m_instanceVbo);
@@ -903,7 +905,13 @@ void Renderer::Render(Engine& engine, int width, int height)
         glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
         glDisable(GL_DEPTH_TEST);
         glUseProgram(m_gradeProgram);
-        glUniform4f(m_gradeValues, grade->saturation, grade->brightness, grade->contrast, grade->sharpness);
+        // The effect's adjustments are offsets from no change; the shader takes factors.
+        glUniform4f(m_gradeValues, 1 + grade->saturation, 1 + grade->brightness, 1 + grade->contrast, grade->sharpness);
+        glUniform1f(m_gradeLutOn, grade->lookupTable ? 1.0f : 0.0f);
+        if (grade->lookupTable) {
+            glActiveTexture(GL_TEXTURE0 + kUnitLut);
+            glBindTexture(GL_TEXTURE_2D, TextureName(grade->lookupTable));
+        }
         glUniform2f(m_gradeTexel, 1.0f / float(width), 1.0f / float(height));
         glActiveTexture(GL_TEXTURE0 + kUnitScene);
         glBindTexture(GL_TEXTURE_2D, m_sceneColor);

@@ -212,8 +212,21 @@ inline constexpr const char* kGradeFragment = R"(
 in vec2 vUv;
 layout(location = 0) out vec4 fragColor;
 uniform sampler2D uScene;
+uniform sampler2D uLut;  // 256 x 16: 16 slices by blue, red across, green down
+uniform float uLutOn;
 uniform vec4 uGrade;     // saturation, brightness, contrast, sharpness
 uniform vec2 uTexel;
+vec3 Lookup(vec3 c)
+{
+    float b = clamp(c.b, 0.0, 1.0) * 15.0;
+    float b0 = floor(b);
+    float b1 = min(b0 + 1.0, 15.0);
+    vec2 rg = vec2(clamp(c.r, 0.0, 1.0) * 15.0 + 0.5, clamp(c.g, 0.0, 1.0) * 15.0 + 0.5);
+    // Level 0 only: a colour table has no smaller levels worth reading.
+    vec3 lo = textureLod(uLut, vec2((b0 * 16.0 + rg.x) / 256.0, rg.y / 16.0), 0.0).rgb;
+    vec3 hi = textureLod(uLut, vec2((b1 * 16.0 + rg.x) / 256.0, rg.y / 16.0), 0.0).rgb;
+    return mix(lo, hi, b - b0);
+}
 void main()
 {
     vec3 c = texture(uScene, vUv).rgb;
@@ -222,6 +235,7 @@ void main()
                   + texture(uScene, vUv + vec2(0.0, uTexel.y)).rgb + texture(uScene, vUv - vec2(0.0, uTexel.y)).rgb;
         c += (c - blur * 0.25) * uGrade.w;
     }
+    if (uLutOn > 0.5) c = Lookup(c);
     c *= uGrade.y;
     c = (c - 0.5) * uGrade.z + 0.5;
     float luma = dot(c, vec3(0.299, 0.587, 0.114));
