@@ -91,6 +91,8 @@ struct RenderSettings {
     float fogStart = 80, fogEnd = 400;
     TexturePtr reflectionCube;
     TexturePtr skybox;
+    /// Baked light of the scene's static objects, one colour map per entry; empty: none.
+    std::vector<TexturePtr> lightmaps;
 };
 
 /// Engine-wide picture quality, chosen by the settings; the renderer reads it every frame.

@@ -1,5 +1,7 @@
 #include "scenes/car_models.h"
 
+#include "scenes/world_parts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "scenes/car_appearance.h"
 #include "scenes/car_parts.h"
 #include "scenes/car_stickers.h"
+#include "scenes/world_parts.h"
 #include "world/car_controller.h"
 #include "world/drift_collision.h"
 
@@ -270,7 +273,7 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
 /// A hit against a wall clears the live drift score; on the root, which hears every part's contacts.
 void AddDriftCollision(GameObject& root, const CarModelParts& /*parts*/) { root.AddComponent<DriftCollision>(); }
 
-std::vector<CarModelDecorator> CarModelDecorators() { return {DecorateCarParts, DecorateCarAppearance, DecorateCarStickers, AddDriftCollision}; }
+std::vector<CarModelDecorator> CarModelDecorators() { return {DecorateCarParts, DecorateCarAppearance, DecorateCarStickers, AddDriftCollision, AddGaugesAndFlasher}; }
 
 void RegisterCarModels(Engine& engine)
 {

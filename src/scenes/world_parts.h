@@ -15,6 +15,7 @@ class Engine;
 class GameObject;
 class Scene;
 class Wallet;
+struct CarModelParts;
 namespace json {
 class Value;
 }
@@ -65,6 +66,15 @@ void BuildRing(Scene& scene, const json::Value* root);
 void BuildRaces(Scene& scene, GameObject* hud, const json::Value* root);
 /// The race course prefabs of world.json ("races"), each with its opponents, lights and gates.
 void RegisterRacePrefabs(Engine& engine);
+
+/// Day, night and weather: the six presets' skies, lights, reflections, grades and city
+/// textures, street lamps, rain and snow, the screen rain drops, the sea beyond the ring, the
+/// physics rate, the dashboard clock; under `hud` the screen's part of it.
+void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root);
+
+/// On every car model: the boost and nitrous needles on its dashboard, and the flashing
+/// headlights (switched off until the driving screen's toggle) on a model that has them.
+void AddGaugesAndFlasher(GameObject& root, const CarModelParts& parts);
 
 /// The prefabs the services spawn: "Money", "Diamond", "TimerTest".
 void RegisterServicePrefabs(Engine& engine);

@@ -630,6 +630,7 @@ void BuildWorldScene(Scene& scene)
     BuildDriftMissions(scene, hud, doc ? &*doc : nullptr, wallet);
     BuildParking(scene, hud, doc ? &*doc : nullptr, plan.lots, wallet);
     BuildRaces(scene, hud, doc ? &*doc : nullptr);
+    BuildEnvironment(scene, hud, doc ? &*doc : nullptr);
     // Last, so the menu lies over the driving screen (and the save notice over the menu).
     BuildDrivingSettingsMenu(scene, hud, camera->GetComponent<Camera>());
     BuildPauseMenu(scene, loader);

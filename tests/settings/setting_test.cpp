@@ -125,6 +125,9 @@ TEST(Setting, WeatherAndTrafficApplyOutsideTheHubOnly)
         SCOPED_TRACE(scene);
         SettingFixture f;
         f.Open(scene);
+        // The world's own day-night component makes way for the double.
+        if (GameObject* real = f.game.engine.ActiveScene()->Find("DayNight")) f.game.engine.Destroy(real);
+        f.game.Frames(1);
         auto* dayNight = f.game.engine.ActiveScene()->CreateObject("DayNight")->AddComponent<DayNight>();
         Setting& m = f.menu();
         // Past the rest of the start sequence's own weather choice.
