@@ -13,8 +13,11 @@
 
 #include "backends/bullet/bullet_vehicle_kit.h"
 #include "backends/headless/seeded_random.h"
+#include "backends/parking/course_judge.h"
+#include "backends/racing/waypoint_racer.h"
 #include "backends/traffic/lane_traffic.h"
 #include "modes/levels.h"
+#include "modes/street_race_manager.h"
 #include "platform/engine.h"
 #include "platform/save_store.h"
 #include "scenes/game.h"
@@ -74,5 +77,56 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
 }
 BENCHMARK(BM_WorldFrame)->Arg(32)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A street race under way in the rain: the player's car and two opponents on the racing-AI kit, the
+// traffic, the weather falling around the camera, the parking judge attached.
+struct RaceWorld {
+    sg::BulletVehicleKit vehicles; // the kits outlive the engine
+    sg::LaneTraffic traffic;
+    sg::WaypointRacer racing;
+    sg::CourseJudge judge;
+    sg::SeededRandom random{1};
+    std::unique_ptr<sg::Engine> engine;
+
+    RaceWorld()
+    {
+        sg::Services services;
+        services.vehicles = &vehicles;
+        services.traffic = &traffic;
+        services.racingAi = &racing;
+        services.parkingJudge = &judge;
+        services.random = &random;
+        engine = std::make_unique<sg::Engine>(services);
+        vehicles.Attach(*engine);
+        traffic.Attach(*engine);
+        racing.Attach(*engine);
+        judge.Attach(*engine);
+        engine->clock.fixedDeltaTime = kFrame;
+        engine->resources.SetAssetRoot((std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string());
+        sg::RegisterGame(*engine);
+        engine->Store().SetInt("CarN", 1);
+        engine->Store().SetInt("DayNight", 4);
+        engine->LoadSceneNow(2);
+        for (int i = 0; i < 120; ++i) engine->Frame(kFrame);
+        if (auto* manager = engine->FindObjectOfType<sg::StreetRaceManager>()) {
+            manager->_raceCourse = "StreetRace";
+            manager->_spawnRace = engine->Find("StreetRace Grid");
+            manager->StartRace();
+        }
+        // Past the lights, and a few seconds into the race.
+        engine->input.SetAxis("throttle", 1);
+        for (int i = 0; i < 60 * 8; ++i) engine->Frame(kFrame);
+    }
+};
+
+void BM_WorldRaceFrame(benchmark::State& state)
+{
+    RaceWorld world;
+    const long long before = g_allocations.load();
+    for (auto _ : state) world.engine->Frame(kFrame);
+    state.counters["race_started"] = world.racing.RaceStarted() ? 1 : 0;
+    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+}
+BENCHMARK(BM_WorldRaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
