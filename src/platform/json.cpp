@@ -1,5 +1,7 @@
 #include "platform/json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -83,317 +85,132 @@ std::string ParseError::ToString() const
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
 }
 
-// ---------------------------------------------------------------- parser
+// ---------------------------------------------------------------- parser (nlohmann-json's)
 
 namespace {
 
 constexpr int kMaxDepth = 256;
 
-class Parser {
+/// Builds the game's value tree from the library's parse events.
+class TreeBuilder {
 public:
-    explicit Parser(std::string_view text) : m_text(text) {}
+    using Json = nlohmann::json;
 
-    std::optional<Value> Document()
+    bool null() { return Add(Value()); }
+    bool boolean(bool b) { return Add(Value(b)); }
+    bool number_integer(Json::number_integer_t n) { return Add(Value::ReadNumber(double(n), true)); }
+    bool number_unsigned(Json::number_unsigned_t n) { return Add(Value::ReadNumber(double(n), true)); }
+    bool number_float(Json::number_float_t n, const std::string&) { return Add(Value::ReadNumber(n, false)); }
+    bool string(std::string& s) { return Add(Value(std::move(s))); }
+    bool binary(Json::binary_t&) { return Add(Value()); }
+    bool start_object(std::size_t) { return Open(true); }
+    bool key(std::string& k)
     {
-        // A byte-order mark is what some editors put first; it is not content.
-        if (m_text.substr(0, 3) == "\xEF\xBB\xBF") m_pos = 3;
-        SkipSpace();
-        Value v;
-        if (!ParseValue(v, 0)) return std::nullopt;
-        SkipSpace();
-        if (m_pos != m_text.size()) {
-            Fail("unexpected text after the value");
-            return std::nullopt;
-        }
-        return v;
+        m_stack.back().key = std::move(k);
+        return true;
     }
-
-    ParseError error;
-
-private:
-    bool Fail(std::string message)
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(false); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e)
     {
-        if (error.message.empty()) {
-            int line = 1, column = 1;
-            for (std::size_t i = 0; i < m_pos && i < m_text.size(); ++i) {
-                if (m_text[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-            error = {line, column, std::move(message)};
-        }
+        m_errorAt = position;
+        m_message = e.what();
+        // The library's message carries its kind and its own place; the game's error gives line
+        // and column itself.
+        if (m_message.rfind('[', 0) == 0)
+            if (const std::size_t cut = m_message.find("] "); cut != std::string::npos) m_message = m_message.substr(cut + 2);
+        if (m_message.rfind("parse error", 0) == 0)
+            if (const std::size_t cut = m_message.find(": "); cut != std::string::npos) m_message = m_message.substr(cut + 2);
         return false;
     }
 
-    bool AtEnd() const { return m_pos >= m_text.size(); }
-    char Peek() const { return AtEnd() ? '\0' : m_text[m_pos]; }
+    std::optional<Value> result;
+    std::size_t m_errorAt = 0;
+    std::string m_message;
+    bool tooDeep = false;
 
-    void SkipSpace()
-    {
-        while (!AtEnd()) {
-            char c = m_text[m_pos];
-            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
-            ++m_pos;
-        }
-    }
-
-    bool Literal(std::string_view word)
-    {
-        if (m_text.substr(m_pos, word.size()) != word) return false;
-        m_pos += word.size();
-        return true;
-    }
-
-    bool ParseValue(Value& out, int depth)
-    {
-        if (depth > kMaxDepth) return Fail("nested too deeply");
-        switch (Peek()) {
-        case '{': return ParseObject(out, depth);
-        case '[': return ParseArray(out, depth);
-        case '"': {
-            std::string s;
-            if (!ParseString(s)) return false;
-            out = Value(std::move(s));
-            return true;
-        }
-        case 't':
-            if (Literal("true")) { out = Value(true); return true; }
-            break;
-        case 'f':
-            if (Literal("false")) { out = Value(false); return true; }
-            break;
-        case 'n':
-            if (Literal("null")) { out = Value(nullptr); return true; }
-            break;
-        default:
-            if (Peek() == '-' || (Peek() >= '0' && Peek() <= '9')) return ParseNumber(out);
-        }
-        if (AtEnd()) return Fail("unexpected end of text, expected a value");
-        return Fail("expected a value");
-    }
-
-    bool ParseObject(Value& out, int depth)
-    {
-        ++m_pos; // '{'
-        Object members;
-        SkipSpace();
-        if (Peek() == '}') {
-            ++m_pos;
-            out = Value(std::move(members));
-            return true;
-        }
-        while (true) {
-            SkipSpace();
-            if (Peek() != '"') return Fail("expected a member name in double quotes");
-            std::string name;
-            if (!ParseString(name)) return false;
-            SkipSpace();
-            if (Peek() != ':') return Fail("expected ':' after the member name");
-            ++m_pos;
-            SkipSpace();
-            Value v;
-            if (!ParseValue(v, depth + 1)) return false;
-            bool replaced = false;
-            for (auto& [key, value] : members)
-                if (key == name) {
-                    value = std::move(v);
-                    replaced = true;
-                    break;
-                }
-            if (!replaced) members.emplace_back(std::move(name), std::move(v));
-            SkipSpace();
-            if (Peek() == ',') {
-                ++m_pos;
-                continue;
-            }
-            if (Peek() == '}') {
-                ++m_pos;
-                out = Value(std::move(members));
-                return true;
-            }
-            return Fail("expected ',' or '}' in an object");
-        }
-    }
-
-    bool ParseArray(Value& out, int depth)
-    {
-        ++m_pos; // '['
+private:
+    struct Open_ {
+        bool object;
         Array items;
-        SkipSpace();
-        if (Peek() == ']') {
-            ++m_pos;
-            out = Value(std::move(items));
+        Object members;
+        std::string key;
+    };
+    bool Open(bool object)
+    {
+        if (int(m_stack.size()) >= kMaxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        m_stack.push_back({object, {}, {}, {}});
+        return true;
+    }
+    bool Close()
+    {
+        Open_ done = std::move(m_stack.back());
+        m_stack.pop_back();
+        return Add(done.object ? Value(std::move(done.members)) : Value(std::move(done.items)));
+    }
+    bool Add(Value v)
+    {
+        if (m_stack.empty()) {
+            result = std::move(v);
             return true;
         }
-        while (true) {
-            SkipSpace();
-            Value v;
-            if (!ParseValue(v, depth + 1)) return false;
-            items.push_back(std::move(v));
-            SkipSpace();
-            if (Peek() == ',') {
-                ++m_pos;
-                continue;
-            }
-            if (Peek() == ']') {
-                ++m_pos;
-                out = Value(std::move(items));
+        Open_& top = m_stack.back();
+        if (!top.object) {
+            top.items.push_back(std::move(v));
+            return true;
+        }
+        // A repeated name keeps its first place and takes the last value.
+        for (auto& [name, value] : top.members)
+            if (name == top.key) {
+                value = std::move(v);
                 return true;
             }
-            return Fail("expected ',' or ']' in an array");
-        }
-    }
-
-    static void AppendUtf8(std::string& out, std::uint32_t cp)
-    {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
-
-    bool Hex4(std::uint32_t& out)
-    {
-        if (m_pos + 4 > m_text.size()) return Fail("\\u needs four hex digits");
-        out = 0;
-        for (int i = 0; i < 4; ++i) {
-            char c = m_text[m_pos + std::size_t(i)];
-            std::uint32_t digit;
-            if (c >= '0' && c <= '9') digit = std::uint32_t(c - '0');
-            else if (c >= 'a' && c <= 'f') digit = std::uint32_t(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') digit = std::uint32_t(c - 'A' + 10);
-            else return Fail("\\u needs four hex digits");
-            out = out * 16 + digit;
-        }
-        m_pos += 4;
+        top.members.emplace_back(std::move(top.key), std::move(v));
         return true;
     }
-
-    bool ParseString(std::string& out)
-    {
-        ++m_pos; // opening quote
-        while (true) {
-            if (AtEnd()) return Fail("unterminated string");
-            unsigned char c = static_cast<unsigned char>(m_text[m_pos]);
-            if (c == '"') {
-                ++m_pos;
-                return true;
-            }
-            if (c < 0x20) return Fail("control character in a string");
-            if (c != '\\') {
-                out += char(c);
-                ++m_pos;
-                continue;
-            }
-            const std::size_t escape = m_pos++;
-            if (AtEnd()) return Fail("unterminated string");
-            char e = m_text[m_pos++];
-            switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                std::uint32_t cp;
-                if (!Hex4(cp)) return false;
-                if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                    m_pos = escape;
-                    return Fail("lone low surrogate in \\u escape");
-                }
-                if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    std::uint32_t low;
-                    if (m_text.substr(m_pos, 2) != "\\u") {
-                        m_pos = escape;
-                        return Fail("high surrogate without its low half");
-                    }
-                    m_pos += 2;
-                    if (!Hex4(low)) return false;
-                    if (low < 0xDC00 || low > 0xDFFF) {
-                        m_pos = escape;
-                        return Fail("high surrogate without its low half");
-                    }
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                }
-                AppendUtf8(out, cp);
-                break;
-            }
-            default: m_pos = escape; return Fail("unknown escape in a string");
-            }
-        }
-    }
-
-    bool Digits()
-    {
-        std::size_t start = m_pos;
-        while (!AtEnd() && Peek() >= '0' && Peek() <= '9') ++m_pos;
-        return m_pos > start;
-    }
-
-    bool ParseNumber(Value& out)
-    {
-        const std::size_t start = m_pos;
-        if (Peek() == '-') ++m_pos;
-        if (Peek() == '0') {
-            ++m_pos;
-        } else if (!Digits()) {
-            return Fail("expected digits in a number");
-        }
-        if (Peek() == '.') {
-            ++m_pos;
-            if (!Digits()) return Fail("expected digits after '.'");
-        }
-        if (Peek() == 'e' || Peek() == 'E') {
-            ++m_pos;
-            if (Peek() == '+' || Peek() == '-') ++m_pos;
-            if (!Digits()) return Fail("expected digits in the exponent");
-        }
-        double v = 0;
-        const bool whole = m_text.substr(start, m_pos - start).find_first_of(".eE") == std::string_view::npos;
-        const char* first = m_text.data() + start;
-        const char* last = m_text.data() + m_pos;
-        auto result = std::from_chars(first, last, v);
-        if (result.ec == std::errc::result_out_of_range) {
-            m_pos = start;
-            return Fail("number out of range");
-        }
-        if (result.ec != std::errc() || result.ptr != last) {
-            m_pos = start;
-            return Fail("bad number");
-        }
-        out = Value::ReadNumber(v, whole);
-        return true;
-    }
-
-    std::string_view m_text;
-    std::size_t m_pos = 0;
+    std::vector<Open_> m_stack;
 };
+
+/// Line and column (1-based, bytes) of a 0-based offset.
+void Place(std::string_view text, std::size_t offset, ParseError& e)
+{
+    e.line = 1;
+    e.column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++e.line;
+            e.column = 1;
+        } else {
+            ++e.column;
+        }
+    }
+}
 
 } // namespace
 
 std::optional<Value> Parse(std::string_view text, ParseError* error)
 {
-    Parser parser(text);
-    std::optional<Value> v = parser.Document();
-    if (!v && error) *error = parser.error;
-    return v;
+    // A byte-order mark is what some editors put first; it is not content.
+    const std::size_t skipped = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    const std::string_view body = text.substr(skipped);
+    TreeBuilder builder;
+    const bool ok = nlohmann::json::sax_parse(body.begin(), body.end(), &builder) && builder.result && !builder.tooDeep;
+    if (ok) return std::move(builder.result);
+    if (error) {
+        if (builder.tooDeep) {
+            error->message = "nested too deeply";
+            Place(text, skipped, *error);
+        } else {
+            error->message = builder.m_message.empty() ? "not a JSON text" : builder.m_message;
+            // The library counts the byte it stopped at from 1.
+            Place(text, skipped + (builder.m_errorAt > 0 ? builder.m_errorAt - 1 : 0), *error);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace sg::json

@@ -1,7 +1,8 @@
 #pragma once
-// A small JSON reader for the game's data files (settings, roster, world layout): objects, arrays,
-// strings (escapes and \uXXXX to UTF-8), numbers, true, false and null. A bad text yields no value
-// and an error message with its line and column; nothing is thrown.
+// The game's data files (settings, roster, world layout) as a small value tree, read with
+// nlohmann-json, the game's one JSON library: objects, arrays, strings, numbers, true, false and
+// null. A bad text yields no value and an error message with its line and column; nothing is
+// thrown.
 
 #include <cstddef>
 #include <memory>

@@ -51,6 +51,7 @@ TEST(Json, DecodesEscapesToUtf8)
 
 TEST(Json, RefusesBadTextsWithAPlace)
 {
+    // The place is where the reader stopped: inside a bad escape or literal, at its faulty byte.
     struct Case { const char* text; int line; int column; };
     const Case cases[] = {
         {"", 1, 1},
@@ -59,15 +60,15 @@ TEST(Json, RefusesBadTextsWithAPlace)
         {"{\n  \"a\" 1\n}", 2, 7},
         {"\"open", 1, 6},
         {"\"tab\there\"", 1, 5},
-        {R"("\x")", 1, 2},
-        {R"("\u12G4")", 1, 4},
-        {R"("\uDE97")", 1, 2},
-        {R"("\uD83D x")", 1, 2},
+        {R"("\x")", 1, 3},
+        {R"("\u12G4")", 1, 6},
+        {R"("\uDE97")", 1, 7},
+        {R"("\uD83D x")", 1, 8},
         {"01", 1, 2},
         {"-", 1, 2},
         {"1.", 1, 3},
-        {"1e999", 1, 1},
-        {"tru", 1, 1},
+        {"1e999", 1, 5},
+        {"tru", 1, 4},
         {"{} {}", 1, 4},
         {"{'a': 1}", 1, 2},
     };
