@@ -20,15 +20,16 @@ test-asan: deps
 	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L unit
 
 # The ARM64 tree: the game without the desktop, cross-built and tested under user-mode emulation,
-# then every script is played on both processors and what they kept is compared. The long traffic
-# and police soaks are left to the x86-64 trees: emulated they take minutes each, and the counts
+# then every script is played on both processors and what they kept is compared. Left to the
+# x86-64 trees: the long traffic and police soaks (emulated they take minutes each, and the counts
 # they check over ten minutes of chaotic driving follow the last bit of the physics library's
-# arithmetic, which is built separately for each processor.
-ARM64_SKIP = TenMinutes|NeverEndAStepInsideABuilding
+# arithmetic, which is built separately for each processor) and the store's kill test (it checks
+# how far a writer gets between kills, which emulation slows by a factor that varies with load).
+ARM64_SKIP = TenMinutes|NeverEndAStepInsideABuilding|SqliteStoreCrash
 test-arm64: build
 	@bash scripts/install-deps --arm64
 	@cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSG_DESKTOP=OFF -DSG_BENCH=OFF >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DSG_DESKTOP=OFF -DSG_BENCH=OFF >/dev/null
 	@cmake --build build-arm64 -j $(JOBS)
 	@cd build-arm64 && ulimit -c 0 && ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(ARM64_SKIP)'
 	@bash scripts/compare-arch
