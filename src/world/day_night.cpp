@@ -99,9 +99,10 @@ void DayNight::SetDayNight()
         // The player's effect switch stays theirs: only the grade changes.
         const ColorLookup& grade = _luts[std::size_t(value)];
         ColorLookup& look = *camera->colorLookup;
-        look.saturation = Blend(1, grade.saturation, p.amount);
-        look.brightness = Blend(1, grade.brightness, p.amount);
-        look.contrast = Blend(1, grade.contrast, p.amount);
+        // Adjustments are offsets (0 changes nothing), blended in by the preset's amount.
+        look.saturation = Blend(0, grade.saturation, p.amount);
+        look.brightness = Blend(0, grade.brightness, p.amount);
+        look.contrast = Blend(0, grade.contrast, p.amount);
     }
     setMat(p.textureSet);
     if (const Material* base = (this->*p.base).get(); base && !CityMaterials.empty()) CopyProperties(*base, *CityMaterials[0]);
@@ -159,7 +160,7 @@ void DayNight::Describe(Describer& d)
     d.Computed("ambient", [this]() -> FieldValue { return gameObject().GetScene().renderSettings.ambientLight; });
     d.Computed("saturation", [this]() -> FieldValue {
         Camera* camera = _camera ? _camera->GetComponent<Camera>() : nullptr;
-        return camera ? camera->colorLookup->saturation : 1.0f;
+        return camera ? camera->colorLookup->saturation : 0.0f;
     });
     SG_OP(d, SetDayNight);
     SG_OP(d, SetTraffic);
