@@ -41,13 +41,15 @@ constexpr int kRainPreset = 4;
 
 void CopyProperties(const Material& from, Material& to)
 {
-    for (const auto& [name, value] : from.Properties())
+    for (const auto& property : from.Properties()) {
+        const auto& name = property.first;
         std::visit([&to, &name](const auto& v) {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, Color>) to.SetColor(name, v);
             else if constexpr (std::is_same_v<V, float>) to.SetFloat(name, v);
             else to.SetTexture(name, v);
-        }, value);
+        }, property.second);
+    }
 }
 
 float Blend(float neutral, float graded, float amount) { return neutral + (graded - neutral) * amount; }
