@@ -14,6 +14,14 @@
 
 namespace sg {
 
+GameObject* LiveChild(const GameObject* mount)
+{
+    if (!mount) return nullptr;
+    for (GameObject* c : mount->Children())
+        if (!c->IsDestroyed()) return c;
+    return nullptr;
+}
+
 void BuyItem::Awake()
 {
     CarName = FindWithTag("Car");

@@ -9,6 +9,12 @@
 
 namespace sg {
 
+class GameObject;
+
+/// The part copy on a mount point that is not on its way out (a removal waits for the end of the
+/// frame), or null.
+GameObject* LiveChild(const GameObject* mount);
+
 class BuyItem : public Component {
     SG_COMPONENT(BuyItem)
 public:

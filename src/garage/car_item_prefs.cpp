@@ -7,19 +7,6 @@
 #include "platform/save_store.h"
 
 namespace sg {
-namespace {
-
-/// The copy on a mount point that is not on its way out: a removal waits for the end of the frame.
-GameObject* LiveChild(const GameObject* mount)
-{
-    if (!mount) return nullptr;
-    for (GameObject* c : mount->Children())
-        if (!c->IsDestroyed()) return c;
-    return nullptr;
-}
-
-} // namespace
-
 std::string CarItemPrefs::Key() const
 {
     return keys::CatalogueSelection(CarPart ? CarPart->name : std::string(), Car_Name ? Car_Name->name : std::string(),

@@ -7,18 +7,6 @@
 #include "platform/save_store.h"
 
 namespace sg {
-namespace {
-
-GameObject* LiveChild(const GameObject* mount)
-{
-    if (!mount) return nullptr;
-    for (GameObject* c : mount->Children())
-        if (!c->IsDestroyed()) return c;
-    return nullptr;
-}
-
-} // namespace
-
 std::string ChangeSpawnPos::Key(const GameObject* position) const
 {
     return keys::CataloguePosition(CarPart ? CarPart->name : std::string(), Car_Name ? Car_Name->name : std::string(),

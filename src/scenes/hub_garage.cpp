@@ -131,22 +131,6 @@ TexturePtr AvatarPicture(int index)
     return picture;
 }
 
-/// A ring: the look of a choice that is not taken.
-TexturePtr RingPicture(std::string name, int size, Color color)
-{
-    auto picture = std::make_shared<Texture>(std::move(name), size, size);
-    picture->Fill(Color::Clear());
-    const float half = float(size) / 2.0f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = (float(x) + 0.5f - half) / half;
-            const float dy = (float(y) + 0.5f - half) / half;
-            const float r = dx * dx + dy * dy;
-            if (r <= 1.0f && r >= 0.6f) picture->SetPixel(x, y, color);
-        }
-    return picture;
-}
-
 /// A box with a text that stands for a state (a cap reached, an install fitted).
 GameObject* Badge(Scene& scene, std::string name, GameObject* parent, UiRect rect, std::string text, Color color)
 {
@@ -446,7 +430,7 @@ void BuildStartGame(Scene& scene, GameObject* canvas, UiManager& hub, const Gara
     ui::MakeButton(scene, "FreeRoamBtn", panel, {40, 70, 260, 72}, "Free roam", ui::kAccent)->OnClick(hub, "LoadScene", {kFreeRoamScene});
 
     ui::Text(scene, "TrafficCaption", panel, {40, 170, 560, 34}, "Traffic", 24, Label::Align::Left);
-    hub.btnImg = {RingPicture("TrafficOff", 32, ui::kText), ui::DiscPicture("TrafficOn", 32, ui::kAccent)};
+    hub.btnImg = {ui::RingPicture("TrafficOff", 32, ui::kText), ui::DiscPicture("TrafficOn", 32, ui::kAccent)};
     const char* captions[kTrafficChoices] = {"On", "Off", "Empty"};
     for (int i = 0; i < kTrafficChoices; ++i) {
         Button* b = ui::MakeButton(scene, "TrafficBtn" + std::to_string(i), panel, {40 + 190.0f * float(i), 210, 180, 60}, captions[i]);

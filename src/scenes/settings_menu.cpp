@@ -35,21 +35,6 @@ constexpr Color kTab{0.2f, 0.24f, 0.32f, 1};
 constexpr float kHeightMin = 0.5f, kHeightMax = 5.0f;
 constexpr float kDistanceMin = 3.0f, kDistanceMax = 12.0f;
 
-TexturePtr RingPicture(std::string name, int size, Color color)
-{
-    auto picture = std::make_shared<Texture>(std::move(name), size, size);
-    picture->Fill(Color::Clear());
-    const float half = float(size) / 2.0f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = (float(x) + 0.5f - half) / half;
-            const float dy = (float(y) + 0.5f - half) / half;
-            const float r = dx * dx + dy * dy;
-            if (r <= 1.0f && r >= 0.55f) picture->SetPixel(x, y, color);
-        }
-    return picture;
-}
-
 struct Option {
     const char* caption;
     std::vector<Arg> args;
@@ -215,7 +200,7 @@ Setting& BuildSettingsMenu(Scene& scene, GameObject* canvas, const SettingsMenuP
     setting->MiniMap = parts.minimap;
     setting->ScreenShot = parts.screenShot;
     setting->_chooseRewardPnael = parts.chooseReward;
-    setting->_selectImg = RingPicture("SettingOff", 32, ui::kText);
+    setting->_selectImg = ui::RingPicture("SettingOff", 32, ui::kText);
     setting->_selectedImg = ui::DiscPicture("SettingOn", 32, ui::kAccent);
     setting->_luts = ScreenShotFilters()[0];
     // Off until the start sequence has applied the stored settings, so restoring them is silent.

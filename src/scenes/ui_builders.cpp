@@ -81,6 +81,14 @@ TexturePtr DiscPicture(std::string name, int size, Color color)
     return Shape(std::move(name), size, color, [](float dx, float dy) { return dx * dx + dy * dy <= 1.0f; });
 }
 
+TexturePtr RingPicture(std::string name, int size, Color color)
+{
+    return Shape(std::move(name), size, color, [](float dx, float dy) {
+        const float r = dx * dx + dy * dy;
+        return r <= 1.0f && r >= 0.6f;
+    });
+}
+
 TexturePtr DiamondPicture(std::string name, int size, Color color)
 {
     return Shape(std::move(name), size, color, [](float dx, float dy) { return std::abs(dx) + std::abs(dy) <= 1.0f; });

@@ -42,6 +42,8 @@ Image* Icon(Scene& scene, std::string name, GameObject* parent, UiRect rect, Tex
 /// Generated pictures, `size` pixels square: a filled disc (coins) and a diamond (gems).
 TexturePtr DiscPicture(std::string name, int size, Color color);
 TexturePtr DiamondPicture(std::string name, int size, Color color);
+/// A ring `size` pixels square: the look of a choice that is not taken.
+TexturePtr RingPicture(std::string name, int size, Color color);
 /// The money and gem icons: a gold coin with a rim and an inner ring, a cut gem with a lit upper half.
 TexturePtr CoinPicture(std::string name, int size);
 TexturePtr GemPicture(std::string name, int size);

@@ -27,13 +27,6 @@ namespace sg {
 
 namespace {
 
-MaterialPtr Paint(std::string name, Color color)
-{
-    auto m = std::make_shared<Material>(std::move(name));
-    m->SetMainColor(color);
-    return m;
-}
-
 Color Mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
 
 /// A facade: wall colour with a grid of windows; lit windows at night.

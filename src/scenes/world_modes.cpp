@@ -29,13 +29,6 @@ namespace sg {
 
 namespace {
 
-MaterialPtr Paint(std::string name, Color color)
-{
-    auto m = std::make_shared<Material>(std::move(name));
-    m->SetMainColor(color);
-    return m;
-}
-
 float Number(const json::Value* v, std::string_view name, float def)
 {
     const json::Value* f = v ? v->Find(name) : nullptr;

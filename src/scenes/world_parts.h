@@ -44,6 +44,9 @@ struct CityGrid {
 /// The lots of world.json ("lots": {"gas": [[bx, bz], ...], ...}); blocks outside the grid are left out.
 std::vector<Lot> ReadLots(const json::Value* root, const CityGrid& grid);
 
+/// A plain material of one colour, as the city's generated props use.
+MaterialPtr Paint(std::string name, Color color);
+
 /// The world's map icons are placed through this: a 16 px icon at a world position.
 GameObject* MapIcon(Scene& scene, const std::string& name, float x, float z, const TexturePtr& picture);
 

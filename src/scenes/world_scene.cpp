@@ -48,13 +48,6 @@
 namespace sg {
 namespace {
 
-MaterialPtr Paint(std::string name, Color color)
-{
-    auto m = std::make_shared<Material>(std::move(name));
-    m->SetMainColor(color);
-    return m;
-}
-
 GameObject* Block(Scene& scene, std::string name, MeshKind kind, Vec3 size, Vec3 position, MaterialPtr material)
 {
     GameObject* o = scene.CreateObject(std::move(name));

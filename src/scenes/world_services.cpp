@@ -26,13 +26,6 @@ namespace sg {
 
 namespace {
 
-MaterialPtr Paint(std::string name, Color color)
-{
-    auto m = std::make_shared<Material>(std::move(name));
-    m->SetMainColor(color);
-    return m;
-}
-
 GameObject* Shape(Scene& scene, std::string name, GameObject* parent, MeshKind kind, Vec3 size, Vec3 position, MaterialPtr material)
 {
     GameObject* o = scene.CreateObject(std::move(name), parent);
@@ -158,6 +151,13 @@ std::vector<Lot> ReadLots(const json::Value* root, const CityGrid& grid)
         }
     }
     return lots;
+}
+
+MaterialPtr Paint(std::string name, Color color)
+{
+    auto m = std::make_shared<Material>(std::move(name));
+    m->SetMainColor(color);
+    return m;
 }
 
 GameObject* MapIcon(Scene& scene, const std::string& name, float x, float z, const TexturePtr& picture)
