@@ -64,6 +64,7 @@ RoutineId Component::StartRoutine(Routine routine, std::string name)
 }
 void Component::StopRoutine(RoutineId id) { GetEngine().StopRoutine(*this, id); }
 void Component::StopRoutine(std::string_view name) { GetEngine().StopRoutine(*this, name); }
+bool Component::HasRoutine(std::string_view name) const { return GetEngine().HasRoutine(*this, name); }
 void Component::StopAllRoutines() { GetEngine().StopAllRoutines(*this); }
 
 GameObject* Component::Spawn(std::string_view name, GameObject* parent) const

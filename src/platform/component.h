@@ -95,6 +95,8 @@ public:
     RoutineId StartRoutine(Routine routine, std::string name = {});
     void StopRoutine(RoutineId id);
     void StopRoutine(std::string_view name);
+    /// Whether a routine of that name is running.
+    bool HasRoutine(std::string_view name) const;
     void StopAllRoutines();
 
     /// Spawns the prefab resource `name` under `parent` (root when null) as "name(Clone)".

@@ -526,6 +526,13 @@ void Engine::StopRoutine(Component& owner, std::string_view name)
         if (r.owner == &owner && r.name == name) r.stopped = true;
 }
 
+bool Engine::HasRoutine(const Component& owner, std::string_view name) const
+{
+    for (const auto& r : m_routines)
+        if (r.owner == &owner && !r.stopped && r.name == name) return true;
+    return false;
+}
+
 void Engine::StopAllRoutines(Component& owner)
 {
     for (auto& r : m_routines)

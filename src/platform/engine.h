@@ -133,6 +133,8 @@ public:
     RoutineId StartRoutine(Component& owner, Routine routine, std::string name);
     void StopRoutine(Component& owner, RoutineId id);
     void StopRoutine(Component& owner, std::string_view name);
+    /// Whether a routine of that name is running (not stopped) for `owner`.
+    bool HasRoutine(const Component& owner, std::string_view name) const;
     void StopAllRoutines(Component& owner);
     int LiveRoutineCount() const;
 

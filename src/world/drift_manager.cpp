@@ -57,7 +57,12 @@ void DriftManager::StartDrfit()
     isDrifting = true;
 }
 
-void DriftManager::StopDrift() { StartRoutine(DelayedStop(), kDelayedStop); }
+void DriftManager::StopDrift()
+{
+    // Called every physics step the car does not slide. Only the first pending stop can decide
+    // (a slide cancels them all), so one is kept rather than a routine a step.
+    if (!HasRoutine(kDelayedStop)) StartRoutine(DelayedStop(), kDelayedStop);
+}
 
 Routine DriftManager::DelayedStop()
 {
