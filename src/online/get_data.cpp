@@ -38,7 +38,8 @@ Routine GetData::getDataGC()
     if (_loadingPnl) _loadingPnl->SetActive(true);
     HttpRequestPtr request = Get(service::kGiftCodes);
     co_await WaitFor(request);
-    GItems = RowsEndedBy(request->Body(), service::kGiftCodeRowEnd);
+    GItems = RowsEndedBy(request->Body(), service::kGiftCodeRowEnd, kMaxRows);
+    if (GItems.size() == kMaxRows) LogWarning("giftcode", "read the first " + std::to_string(kMaxRows) + " rows of the code list");
     splitGdata();
 }
 

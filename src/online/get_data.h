@@ -17,6 +17,9 @@ class Wallet;
 class GetData : public WebServiceClient {
     SG_COMPONENT(GetData)
 public:
+    /// Rows of the code list read at the most: a body of nothing but row ends would otherwise
+    /// become millions of rows (about 32 bytes each) on one press.
+    static constexpr std::size_t kMaxRows = 10000;
     /// The code input field; the typed code is read from it.
     InputField* gcInput = nullptr;
     /// Shown while the code list is being fetched.

@@ -165,6 +165,15 @@ TEST(GiftCode, TheSameCodeTwiceIsAcceptedOnceAndTheWalletGrowsOnce)
     EXPECT_EQ(post->body, "name=GOLD");
 }
 
+TEST(GiftCode, AListOfMillionsOfEmptyRowsIsReadOnlyToItsCap)
+{
+    GiftFixture f(std::string(4'000'000, ':') + "GOLD#0#5000:");
+    f.Redeem("GOLD");
+    EXPECT_EQ(f.gift().GItems.size(), GetData::kMaxRows);
+    EXPECT_FALSE(f.Accepted()) << "a code past the cap is not read";
+    EXPECT_EQ(f.Money(), kMoney);
+}
+
 TEST(GiftCode, ARedeemedCodeStaysRefusedOnThisDeviceWhateverTheServiceLists)
 {
     GiftFixture f("GOLD#0#5000:");
