@@ -14,6 +14,7 @@
 #include "customise/plate_changer.h"
 #include "customise/position_button.h"
 #include "customise/suspension_workshop.h"
+#include "customise/test_drive.h"
 #include "customise/touch_field.h"
 #include "customise/wheel_transform_slider.h"
 #include "garage/buy_item_ui.h"
@@ -130,7 +131,7 @@ void BuildPaint(Scene& scene, GameObject* root, CustomizePanel& panel)
 }
 
 /// Per-wheel ride heights with hops, and the two wheel spacers; each with its 3-gem save, which
-/// appears once something was changed.
+/// appears once something was changed; and a test drive of the car as it stands.
 void BuildSuspension(Scene& scene, GameObject* root, CustomizePanel& panel, SuspensionWorkshop& workshop, WheelTransformSlider& spacers)
 {
     GameObject* pnl = Group(scene, "SuspensionPnl", root, {20, 170, 420, 530}, kGroup);
@@ -188,6 +189,9 @@ void BuildSuspension(Scene& scene, GameObject* root, CustomizePanel& panel, Susp
     saveSuspension->OnClick(panel, "SaveSuspension");
     panel._saveSuspension = &saveSuspension->gameObject();
     for (Button* b : changes) b->OnClick([o = panel._saveSuspension] { o->SetActive(true); });
+    // The hub's loading overlay is built later and handed to the drive then.
+    auto* drive = scene.CreateObject("TestDrive", pnl)->AddComponent<TestDrive>();
+    Btn(scene, "TestDriveBtn", pnl, {16, 460, 130, 54}, "Test drive")->OnClick(*drive, "Begin");
     pnl->SetActive(false);
 }
 

@@ -11,6 +11,7 @@
 #include "garage/ui_manager.h"
 #include "core/wallet.h"
 #include "customise/color_picker_host.h"
+#include "customise/test_drive.h"
 #include "garage/after_market.h"
 #include "garage/selectplayer.h"
 #include "garage/tuning.h"
@@ -591,6 +592,10 @@ void BuildHubGarageDialogs(Scene& scene, GameObject* canvas, const HubHeader& he
     BuildMostBuyCar(scene, canvas, *hub);
     BuildProfile(scene, canvas, *profile, *hub, header);
     BuildLoading(scene, canvas, *hub);
+    if (auto* drive = scene.FindObjectOfType<TestDrive>(true)) {
+        drive->Loading = hub->Loading;
+        drive->LoadingBar = hub->LoadingBar;
+    }
     // Every main panel starts hidden; the manager shows the first one when the hub starts.
     hub->KillAll();
 }

@@ -343,10 +343,12 @@ void RegisterServicePrefabs(Engine& engine)
         });
     }
     engine.resources.RegisterPrefab("TimerTest", [](GameObject& root) {
-        auto* label = root.AddComponent<Label>();
-        label->rect = {0, 0, 160, 44};
-        label->fontSize = 30;
-        root.tag = std::string(TestTimer::kDisplayTag);
+        // Below the clock and the key help, saying what the countdown counts.
+        Scene& scene = root.GetScene();
+        GameObject* box = ui::Panel(scene, "Box", &root, {-20, 64, 200, 70}, {0.05f, 0.05f, 0.08f, 0.75f});
+        ui::Text(scene, "Caption", box, {0, 2, 200, 26}, "Test drive", 18);
+        Label* time = ui::Text(scene, "Time", box, {0, 26, 200, 42}, TestTimer::Display(90), 30);
+        time->gameObject().tag = std::string(TestTimer::kDisplayTag);
         root.AddComponent<TestTimer>();
     });
 }

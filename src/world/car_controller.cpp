@@ -150,6 +150,8 @@ void CarController::Describe(Describer& d)
     d.Computed("suspensionDistanceFR", live([](const VehicleController& v) { return v.SuspensionDistance(Wheel::FrontRight); }));
     d.Computed("suspensionDistanceRL", live([](const VehicleController& v) { return v.SuspensionDistance(Wheel::RearLeft); }));
     d.Computed("suspensionDistanceRR", live([](const VehicleController& v) { return v.SuspensionDistance(Wheel::RearRight); }));
+    d.Computed("wheelOffsetFL", live([](const VehicleController& v) { return v.WheelOffset(Wheel::FrontLeft); }));
+    d.Computed("wheelOffsetRL", live([](const VehicleController& v) { return v.WheelOffset(Wheel::RearLeft); }));
     SG_FIELD(d, sidewaysSlipRR);
     SG_FIELD(d, isSliding);
     SG_FIELD(d, outOfFuelPanel);
