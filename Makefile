@@ -25,14 +25,16 @@ test-asan: deps
 # they check over ten minutes of chaotic driving follow the last bit of the physics library's
 # arithmetic, which is built separately for each processor) and the store's kill test (it checks
 # how far a writer gets between kills, which emulation slows by a factor that varies with load).
-ARM64_SKIP = TenMinutes|NeverEndAStepInsideABuilding|SqliteStoreCrash
+# The scripts are played by scripts/compare-arch instead, which checks that each keeps the same
+# store, outcomes and exit status as on x86-64 (where ctest checks the outcomes themselves).
+ARM64_SKIP = TenMinutes|NeverEndAStepInsideABuilding|SqliteStoreCrash|^script\.
 test-arm64: build
 	@bash scripts/install-deps --arm64
 	@cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DSG_DESKTOP=OFF -DSG_BENCH=OFF >/dev/null
 	@cmake --build build-arm64 -j $(JOBS)
 	@cd build-arm64 && ulimit -c 0 && ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(ARM64_SKIP)'
-	@bash scripts/compare-arch
+	@JOBS=$(JOBS) bash scripts/compare-arch
 
 test: build test-asan test-arm64
 	@cd build && ctest --output-on-failure -j $(JOBS)
