@@ -4,34 +4,63 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/mirroring.h"
 #include "platform/scene.h"
 
 namespace sg {
 namespace {
+
+// The canvas a mirrored screen is turned around in.
+constexpr float kMirrorWidth = 1280;
 
 bool Outside(const UiRect& r, const UiRect& clip)
 {
     return r.x + r.w < clip.x || r.y + r.h < clip.y || r.x > clip.x + clip.w || r.y > clip.y + clip.h;
 }
 
-void Walk(const GameObject& o, UiRect clip, std::vector<CanvasItem>& out)
+// How an object's widgets are placed on a mirrored screen: turned around the canvas's middle, or,
+// under a KeepDirection, moved sideways by as much as the parent they follow was.
+struct Placement {
+    bool flip = false;
+    float shift = 0;
+};
+
+UiRect Place(const UiRect& r, const Placement& p)
+{
+    if (p.flip) return {kMirrorWidth - r.x - r.w, r.y, r.w, r.h};
+    return {r.x + p.shift, r.y, r.w, r.h};
+}
+
+// A KeepDirection under a flipped parent follows where that parent now shows.
+Placement Kept(const GameObject& o)
+{
+    for (const GameObject* p = o.Parent(); p; p = p->Parent())
+        if (const auto* w = p->GetComponent<Widget>()) {
+            const UiRect r = w->CanvasRect();
+            return {false, kMirrorWidth - 2 * r.x - r.w};
+        }
+    return {};
+}
+
+void Walk(const GameObject& o, UiRect clip, Placement placement, std::vector<CanvasItem>& out)
 {
     if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
+    if (placement.flip && o.GetComponent<KeepDirection>()) placement = Kept(o);
     UiRect inner = clip;
     for (const auto& c : o.Components()) {
         if (!c->IsEnabled() || c->IsDestroyed()) continue;
         auto* w = dynamic_cast<Widget*>(c.get());
         if (!w) continue;
-        const UiRect rect = w->CanvasRect();
+        const UiRect rect = Place(w->CanvasRect(), placement);
         if (Outside(rect, clip)) continue;
-        out.push_back({w, KindOf(*w), rect, clip});
+        out.push_back({w, KindOf(*w), rect, clip, placement.flip});
         if (auto* view = dynamic_cast<ScrollView*>(w)) {
             // The content may have changed since the view last scrolled.
             view->KeepInRange();
-            inner = Intersect(inner, view->CanvasRect());
+            inner = Intersect(inner, Place(view->CanvasRect(), placement));
         }
     }
-    for (const GameObject* child : o.Children()) Walk(*child, inner, out);
+    for (const GameObject* child : o.Children()) Walk(*child, inner, placement, out);
 }
 
 bool Contains(const UiRect& r, float x, float y) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }
@@ -75,7 +104,7 @@ bool IsInteractive(WidgetKind kind)
 void CollectCanvas(const Scene& scene, std::vector<CanvasItem>& out)
 {
     for (const auto& o : scene.Objects())
-        if (!o->Parent()) Walk(*o, kNoClip, out);
+        if (!o->Parent()) Walk(*o, kNoClip, {MirroredLayout(), 0}, out);
 }
 
 int TopItemAt(const std::vector<CanvasItem>& items, float x, float y)

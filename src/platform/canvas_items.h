@@ -25,6 +25,9 @@ struct CanvasItem {
     WidgetKind kind;
     UiRect rect;           ///< in the reference canvas
     UiRect clip = kNoClip; ///< only this part of it shows and takes the pointer
+    /// Turned around on a mirrored screen (see platform/mirroring.h): its text is set from the
+    /// other edge, its bar fills from the right. `rect` and `clip` are already where it shows.
+    bool mirrored = false;
 };
 
 /// The part two rectangles share (empty when none).
@@ -34,7 +37,7 @@ inline UiRect VisiblePart(const CanvasItem& item) { return Intersect(item.rect, 
 
 /// Appends the scene's drawable widgets: parents before children, siblings and components in
 /// their order, so later items are drawn on top. What a scroll view has moved wholly out of its
-/// view is left out.
+/// view is left out. On a mirrored screen the rectangles are the mirrored ones.
 void CollectCanvas(const Scene& scene, std::vector<CanvasItem>& out);
 
 /// The index of the item a pointer at canvas point (x, y) reaches, or -1. The top-most item under

@@ -16,6 +16,7 @@
 #include "garage/buy_item.h"
 #include "garage/car_item_prefs.h"
 #include "garage/change_spawn_pos.h"
+#include "platform/mirroring.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 
@@ -448,6 +449,8 @@ void BuildPlate(GameObject& root, int look)
         r->mesh.size = {0.54f, 0.13f, 0.012f};
         r->materials = {m};
         text = root.GetScene().CreateObject(std::string(name) + "Text", o)->AddComponent<Label>();
+        // It follows the plate on the car, whichever way the screen reads.
+        text->gameObject().AddComponent<KeepDirection>();
         text->rect = {0, 0, 90, 22};
         text->fontSize = 16;
         text->color = look == 1 ? Color::White() : Color{0.05f, 0.05f, 0.1f, 1};

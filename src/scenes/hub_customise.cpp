@@ -19,6 +19,7 @@
 #include "customise/wheel_transform_slider.h"
 #include "garage/buy_item_ui.h"
 #include "garage/customize_btns.h"
+#include "platform/mirroring.h"
 #include "platform/engine.h"
 #include "platform/kits/orbit_rig.h"
 #include "scenes/car_parts.h"
@@ -328,6 +329,7 @@ void BuildCatalogue(Scene& scene, GameObject* root, CustomizePanel& panel, Custo
             open = Btn(scene, slot.button, group, {0, 0, 120, 40}, slot.caption, kFloat);
             open->gameObject().AddComponent<btnPos>();
             open->gameObject().AddComponent<PositionButton>()->_posName = slot.anchor;
+            open->gameObject().AddComponent<KeepDirection>();
             (slot.interior ? panel._btnsIterior : panel._btns).push_back(&open->gameObject());
             if (auto it = objects.find(slot.button); it != objects.end()) *it->second = &open->gameObject();
             open->gameObject().SetActive(false);

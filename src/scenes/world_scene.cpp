@@ -19,6 +19,7 @@
 #include "modes/levels.h"
 #include "modes/marker_warp.h"
 #include "modes/timer_count_down.h"
+#include "platform/mirroring.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -454,6 +455,8 @@ void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplay
     auto startPicture = ui::DiscPicture("MissionStart", 24, {0.2f, 0.8f, 1, 1});
     auto endPicture = ui::DiscPicture("MissionEnd", 24, {1, 0.8f, 0.1f, 1});
     auto* view = map->AddComponent<MinimapView>();
+    // A map is never turned around; it stays by the steering controls on a mirrored screen too.
+    map->AddComponent<KeepDirection>();
     view->halfSpan = plan.HalfSpan() + 20;
     // The roads first, so the icons and the player's dot lie on them.
     const float scale = view->size / (2 * view->halfSpan);

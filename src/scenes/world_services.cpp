@@ -6,6 +6,7 @@
 #include "core/wallet.h"
 #include "customise/suspension_workshop.h"
 #include "customise/test_timer.h"
+#include "platform/mirroring.h"
 #include "platform/engine.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -214,7 +215,10 @@ void BuildServices(Scene& scene, GameObject* hud, const json::Value* root, const
     ui::MakeButton(scene, "AdMoneyBtn", choose, {20, 160, 220, 60}, "400 money", ui::kMoneyGold)->OnClick(*services, "ADBtn", {RewardedScene::kMoney});
     ui::MakeButton(scene, "AdGemsBtn", choose, {260, 160, 220, 60}, "2 gems", ui::kGemCyan)->OnClick(*services, "ADBtn", {RewardedScene::kGems});
     services->_chooseReward = choose;
-    ui::MakeButton(scene, "FreeRewardsBtn", hud, {1100, 640, 160, 56}, "Free rewards")->OnClick([choose] { choose->SetActive(true); });
+    Button* rewards = ui::MakeButton(scene, "FreeRewardsBtn", hud, {1100, 640, 160, 56}, "Free rewards");
+    rewards->OnClick([choose] { choose->SetActive(true); });
+    // It stays by the pedals and the map by the steering, whichever way the screen reads.
+    rewards->gameObject().AddComponent<KeepDirection>();
 
     // Road-side services on their lots.
     GameObject* askRepair = AskPanel(scene, hud, "AskRepair", "Repair shop", "Body and wheels as new.");

@@ -5,6 +5,7 @@
 #include "platform/game_object.h"
 #include "platform/kits/device.h"
 #include "platform/log.h"
+#include "platform/mirroring.h"
 #include "platform/resources.h"
 #include "platform/save_store.h"
 #include "platform/scene.h"
@@ -105,6 +106,9 @@ void GameMultiLang::Awake()
     }
     LoadLanguage();
     SetShownCaptions(Change ? &Fields : &Persian);
+    // Persian reads from the right, so its screens are mirrored; without its texts the captions
+    // show as written, left to right.
+    SetMirroredLayout(!Change && Persian.Size() > 0);
 }
 
 void GameMultiLang::Describe(Describer& d)

@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/mirroring.h"
 
 namespace sg {
 namespace {
@@ -95,6 +96,44 @@ TEST_F(CanvasFixture, TheBackKeyFindsTheFrontMostCloseButtonATapReaches)
     EXPECT_EQ(FrontCancelButton(engine), close);
 }
 
+struct MirroredScreen {
+    MirroredScreen() { SetMirroredLayout(true); }
+    ~MirroredScreen() { SetMirroredLayout(false); }
+};
+
+// A right-to-left screen turns the layout around the canvas's middle; what is drawn and what a tap
+// reaches move together, and a KeepDirection part moves with its parent without turning.
+TEST_F(CanvasFixture, AMirroredScreenTurnsTheLayoutAroundButKeptPartsOnlyMove)
+{
+    GameObject* kept = engine.ActiveScene()->CreateObject("Map", &second->gameObject());
+    kept->AddComponent<KeepDirection>();
+    auto* map = kept->AddComponent<Image>();
+    map->rect = {10, 40, 60, 30};
+    auto* pin = engine.ActiveScene()->CreateObject("Pin", kept)->AddComponent<Image>();
+    pin->rect = {50, 0, 10, 10};
+
+    MirroredScreen mirrored;
+    Refresh();
+    auto find = [&](const Widget* w) -> const CanvasItem& {
+        for (const CanvasItem& item : items)
+            if (item.widget == w) return item;
+        ADD_FAILURE() << "not drawn";
+        return items.front();
+    };
+    EXPECT_EQ(find(covered).rect.x, 1280 - 300);
+    EXPECT_TRUE(find(covered).mirrored);
+    EXPECT_EQ(find(second).rect.x, 1280 - 700);
+    // The second button moved by 1280 - 2 * 500 - 200 = 80; its map and the map's pin move as much.
+    EXPECT_EQ(find(map).rect.x, 510 + 80);
+    EXPECT_EQ(find(pin).rect.x, 560 + 80);
+    EXPECT_FALSE(find(map).mirrored);
+    EXPECT_FALSE(find(pin).mirrored);
+
+    EXPECT_EQ(At(1280 - 120, 120), covered);
+    EXPECT_EQ(At(120, 120), nullptr) << "nothing is left where it was designed";
+    EXPECT_EQ(At(1280 - 200, 120), nullptr) << "the panel still covers the same part of the button";
+}
+
 // A list of five 100-pixel rows (a picture with a button on it) in a view 250 pixels tall, with a
 // footer button just below the view.
 class ListFixture : public CanvasFixture {
@@ -164,6 +203,16 @@ TEST_F(ListFixture, ShowsOnlyWhatIsInTheViewAndMovesTheRestInAsItScrolls)
     for (int i = 2; i < 5; ++i) rows[std::size_t(i)]->gameObject().Parent()->SetActive(false);
     Refresh();
     EXPECT_EQ(view->ScrollOffset(), 0);
+}
+
+TEST_F(ListFixture, AMirroredListCutsItsRowsWhereItShows)
+{
+    MirroredScreen mirrored;
+    Refresh();
+    // The view spans 100..700 designed, 580..1180 mirrored; row 2's button sits at 1280 - 650.
+    EXPECT_EQ(At(1280 - 575, 335), rows[2]);
+    EXPECT_EQ(At(1280 - 575, 360), nullptr) << "below the view, as before";
+    EXPECT_EQ(ScrollTarget(items, 1280 - 150, 200), view);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "backends/headless/fixed_device.h"
 #include "core/game_fixture.h"
 #include "core/keys.h"
+#include "platform/mirroring.h"
 #include "platform/captions.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
@@ -126,6 +127,7 @@ TEST(GameMultiLang, EnglishModeFollowsTheDeviceUntilThePlayerChooses)
         EXPECT_EQ(label->font, c.english ? GameMultiLang::_enFont : "");
         // What the player reads: the language's table.
         EXPECT_EQ(ShownCaption("Back"), c.english ? "Back" : "بازگشت");
+        EXPECT_EQ(MirroredLayout(), !c.english) << "Persian screens read from the right";
     }
 }
 

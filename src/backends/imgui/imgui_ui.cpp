@@ -211,6 +211,7 @@ private:
     float m_pointerX = 0, m_pointerY = 0;
     bool m_pointerHeld = false;
     bool m_pointerCaught = false;
+    bool m_mirrored = false; ///< the item being drawn is turned around (a mirrored screen)
 };
 
 Ui::~Ui()
@@ -435,7 +436,8 @@ void Ui::DrawScrollBar(ImDrawList* dl, const CanvasItem& item)
     if (max <= 0 || item.rect.h <= 0) return;
     const float length = item.rect.h * item.rect.h / (item.rect.h + max);
     const float top = item.rect.y + (item.rect.h - length) * view.ScrollOffset() / max;
-    const float right = item.rect.x + item.rect.w - 3;
+    // Along the edge where the rows end: the left one on a mirrored screen.
+    const float right = item.mirrored ? item.rect.x + 9 : item.rect.x + item.rect.w - 3;
     dl->PushClipRect(Min(item.clip), Max(item.clip), true);
     dl->AddRectFilled(ToScreen(right - 6, item.rect.y), ToScreen(right, item.rect.y + item.rect.h), IM_COL32(255, 255, 255, 30),
                       3 * m_scale);
@@ -451,6 +453,7 @@ void Ui::DrawItem(const CanvasItem& item, bool submit)
     const bool clipped = item.clip.w < kNoClip.w;
     if (clipped) ImGui::PushClipRect(Min(item.clip), Max(item.clip), true);
     ImGui::PushID(item.widget);
+    m_mirrored = item.mirrored;
     switch (item.kind) {
     case WidgetKind::Image: DrawImage(dl, static_cast<const Image&>(*item.widget), mn, mx); break;
     case WidgetKind::Label: {
@@ -458,8 +461,10 @@ void Ui::DrawItem(const CanvasItem& item, bool submit)
         const std::string& shown = ShownCaption(l.text);
         // A left-aligned caption shown in another language starts where that language's reading does.
         const bool translated = &shown != &l.text;
-        const Align a = l.align == Label::Align::Left    ? (translated ? Align::Start : Align::Left)
-                        : l.align == Label::Align::Right ? Align::Right
+        // On a mirrored screen a caption set against one edge is set against the other.
+        const Align left = m_mirrored ? Align::Right : Align::Left, right = m_mirrored ? Align::Left : Align::Right;
+        const Align a = l.align == Label::Align::Left    ? (translated ? Align::Start : left)
+                        : l.align == Label::Align::Right ? right
                         : l.align == Label::Align::Start ? Align::Start
                                                          : Align::Center;
         DrawText(dl, &l, shown, mn, mx, l.fontSize * m_scale, ToU32(l.color), a);
@@ -482,12 +487,15 @@ void Ui::DrawImage(ImDrawList* dl, const Image& image, ImVec2 mn, ImVec2 mx)
     if (image.color.a <= 0.003f) return;
     const float fill = Clamp01(image.fillAmount);
     if (fill <= 0) return;
-    ImVec2 end(mn.x + (mx.x - mn.x) * fill, mx.y);
+    // A bar fills from where reading starts: from the right on a mirrored screen.
+    const float filled = (mx.x - mn.x) * fill;
+    const ImVec2 from = m_mirrored ? ImVec2(mx.x - filled, mn.y) : mn;
+    const ImVec2 to = m_mirrored ? mx : ImVec2(mn.x + filled, mx.y);
     if (image.sprite && textureName) {
         auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(textureName(image.sprite)));
-        dl->AddImage(id, mn, end, ImVec2(0, 0), ImVec2(fill, 1), ToU32(image.color));
+        dl->AddImage(id, from, to, ImVec2(m_mirrored ? 1 - fill : 0, 0), ImVec2(m_mirrored ? 1 : fill, 1), ToU32(image.color));
     } else {
-        dl->AddRectFilled(mn, end, ToU32(image.color));
+        dl->AddRectFilled(from, to, ToU32(image.color));
     }
 }
 
@@ -518,8 +526,13 @@ void Ui::DrawButton(ImDrawList* dl, Button& button, ImVec2 mn, ImVec2 mx, bool s
         const float px = std::clamp(size.y / m_scale * 0.42f, 14.0f, 30.0f) * m_scale;
         const ImU32 ink = (pictured || Luma(c) < 0.6f) ? IM_COL32(255, 255, 255, button.interactable ? 255 : 150)
                                                        : IM_COL32(20, 20, 24, 255);
-        DrawText(dl, &button.caption, ShownCaption(button.caption), ImVec2(mn.x + 4 * m_scale, mn.y), ImVec2(mx.x - 4 * m_scale, mx.y), px,
-                 ink, Align::Center);
+        const std::string& caption = ShownCaption(button.caption);
+        // A caption of bare signs ("<", ">") is read right to left on a mirrored screen, so it
+        // points the way the mirrored row runs.
+        std::string signs;
+        const std::string& drawn = m_mirrored && MirrorSigns(caption, signs) ? signs : caption;
+        DrawText(dl, &button.caption, drawn, ImVec2(mn.x + 4 * m_scale, mn.y), ImVec2(mx.x - 4 * m_scale, mx.y), px, ink,
+                 Align::Center);
     }
 }
 
@@ -532,7 +545,8 @@ void Ui::DrawSlider(ImDrawList* dl, Slider& slider, ImVec2 mn, ImVec2 mx, bool s
         ImGui::SetCursorScreenPos(mn);
         ImGui::InvisibleButton("##s", size);
         if (ImGui::IsItemActive() && range != 0) {
-            float t = Clamp01((ImGui::GetIO().MousePos.x - mn.x) / size.x);
+            const float along = m_mirrored ? mx.x - ImGui::GetIO().MousePos.x : ImGui::GetIO().MousePos.x - mn.x;
+            float t = Clamp01(along / size.x);
             float v = slider.minValue + t * range;
             if (v != slider.value()) m_actions.push_back({Action::Slide, &slider, v});
         }
@@ -541,12 +555,15 @@ void Ui::DrawSlider(ImDrawList* dl, Slider& slider, ImVec2 mn, ImVec2 mx, bool s
     const float track = std::max(6 * m_scale, size.y * 0.28f);
     const float cy = (mn.y + mx.y) / 2;
     const ImU32 fill = slider.interactable ? IM_COL32(70, 160, 255, 255) : IM_COL32(120, 190, 120, 255);
+    // The smallest value lies where reading starts.
+    const float knob = m_mirrored ? mx.x - size.x * t : mn.x + size.x * t;
     dl->AddRectFilled(ImVec2(mn.x, cy - track / 2), ImVec2(mx.x, cy + track / 2), IM_COL32(20, 24, 30, 200), track / 2);
-    dl->AddRectFilled(ImVec2(mn.x, cy - track / 2), ImVec2(mn.x + size.x * t, cy + track / 2), fill, track / 2);
+    dl->AddRectFilled(ImVec2(m_mirrored ? knob : mn.x, cy - track / 2), ImVec2(m_mirrored ? mx.x : knob, cy + track / 2), fill,
+                      track / 2);
     if (slider.interactable) {
         const float r = std::clamp(size.y * 0.45f, 10 * m_scale, 26 * m_scale);
-        dl->AddCircleFilled(ImVec2(mn.x + size.x * t, cy), r, IM_COL32(235, 240, 250, 255));
-        dl->AddCircle(ImVec2(mn.x + size.x * t, cy), r, IM_COL32(40, 60, 90, 255), 0, 2);
+        dl->AddCircleFilled(ImVec2(knob, cy), r, IM_COL32(235, 240, 250, 255));
+        dl->AddCircle(ImVec2(knob, cy), r, IM_COL32(40, 60, 90, 255), 0, 2);
     }
 }
 
@@ -561,7 +578,9 @@ void Ui::DrawToggle(ImDrawList* dl, Toggle& toggle, ImVec2 mn, ImVec2 mx, bool s
         hovered = ImGui::IsItemHovered();
     }
     const float side = std::min(size.y, 44 * m_scale);
-    const ImVec2 b0(mn.x, (mn.y + mx.y - side) / 2), b1(mn.x + side, (mn.y + mx.y + side) / 2);
+    // The box comes first in reading order: at the right on a mirrored screen.
+    const float boxX = m_mirrored ? mx.x - side : mn.x;
+    const ImVec2 b0(boxX, (mn.y + mx.y - side) / 2), b1(boxX + side, (mn.y + mx.y + side) / 2);
     const ImU32 frame = hovered ? IM_COL32(60, 70, 90, 255) : IM_COL32(35, 40, 52, 235);
     dl->AddRectFilled(b0, b1, frame, 6 * m_scale);
     if (toggle.isOn()) {
@@ -573,8 +592,10 @@ void Ui::DrawToggle(ImDrawList* dl, Toggle& toggle, ImVec2 mn, ImVec2 mx, bool s
     }
     if (!toggle.caption.empty()) {
         const float px = std::clamp(size.y / m_scale * 0.5f, 14.0f, 28.0f) * m_scale;
-        DrawText(dl, &toggle.caption, ShownCaption(toggle.caption), ImVec2(b1.x + 10 * m_scale, mn.y), mx, px,
-                 IM_COL32(255, 255, 255, toggle.interactable ? 255 : 140), Align::Left);
+        const ImVec2 from = m_mirrored ? mn : ImVec2(b1.x + 10 * m_scale, mn.y);
+        const ImVec2 to = m_mirrored ? ImVec2(b0.x - 10 * m_scale, mx.y) : mx;
+        DrawText(dl, &toggle.caption, ShownCaption(toggle.caption), from, to, px, IM_COL32(255, 255, 255, toggle.interactable ? 255 : 140),
+                 m_mirrored ? Align::Right : Align::Left);
     }
 }
 

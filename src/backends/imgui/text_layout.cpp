@@ -67,7 +67,51 @@ void BreakForward(const std::vector<std::string_view>& words, float width, const
     }
 }
 
+// Signs that read the same in either direction of a line, apart from the pairs that turn around.
+bool IsSign(char32_t cp)
+{
+    if (cp < 0x80) return !(cp >= '0' && cp <= '9') && !(cp >= 'A' && cp <= 'Z') && !(cp >= 'a' && cp <= 'z');
+    return cp == 0xAB || cp == 0xBB || (cp >= 0x2000 && cp <= 0x2BFF);
+}
+
+char32_t MirrorOf(char32_t cp)
+{
+    static constexpr char32_t kPairs[][2] = {{'(', ')'}, {'[', ']'}, {'{', '}'}, {'<', '>'}, {0xAB, 0xBB}, {0x2039, 0x203A}};
+    for (const auto& pair : kPairs) {
+        if (cp == pair[0]) return pair[1];
+        if (cp == pair[1]) return pair[0];
+    }
+    return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | cp >> 6);
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xE0 | cp >> 12);
+        out += char(0x80 | (cp >> 6 & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
 } // namespace
+
+bool MirrorSigns(std::string_view caption, std::string& out)
+{
+    std::u32string signs;
+    for (std::size_t i = 0; i < caption.size();) {
+        const char32_t cp = NextCodePoint(caption, i);
+        if (!IsSign(cp)) return false;
+        signs.push_back(cp);
+    }
+    out.clear();
+    for (auto it = signs.rbegin(); it != signs.rend(); ++it) AppendUtf8(out, MirrorOf(*it));
+    return true;
+}
 
 TextOrder ClassifyText(std::string_view paragraph)
 {

@@ -27,6 +27,11 @@ enum class TextOrder {
 /// Decides the order of a paragraph from its letters (presentation forms mean shaped).
 TextOrder ClassifyText(std::string_view paragraph);
 
+/// A caption made only of signs ("<", "( )", "->"), as read right to left: the signs in reverse
+/// order, each of a pair ("<" and ">", brackets, guillemets) turned into its mirror. False, with
+/// `out` untouched, when the caption holds a letter or a digit (its own text decides its direction).
+bool MirrorSigns(std::string_view caption, std::string& out);
+
 /// The lines of `text` (paragraphs split at '\n') that fit `width`, each in visual order. A word
 /// wider than `width` gets a line of its own. Reading-order Persian is shaped with `shaper`; without
 /// one it is laid out as it is.

@@ -76,5 +76,24 @@ TEST(TextLayout, KeepsParagraphsAndOverlongWords)
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "verylongword", "b", "", "end"}));
 }
 
+// On a mirrored screen a caption of bare signs reads right to left; anything with a letter or a
+// digit keeps its own direction.
+TEST(TextLayout, MirrorsCaptionsOfBareSigns)
+{
+    const struct {
+        const char* caption;
+        bool mirrored;
+        const char* drawn;
+    } cases[] = {{"<", true, ">"}, {">", true, "<"}, {"<<", true, ">>"}, {"(+)", true, "(+)"}, {"-> [", true, "] <-"},
+                 {"\u00AB", true, "\u00BB"}, {"\u2192", true, "\u2192"}, {"(3)", false, ""}, {"< Back", false, ""},
+                 {"\u0628 >", false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::string out;
+        EXPECT_EQ(MirrorSigns(c.caption, out), c.mirrored);
+        if (c.mirrored) EXPECT_EQ(out, c.drawn);
+    }
+}
+
 } // namespace
 } // namespace sg
