@@ -14,6 +14,7 @@ struct PhysicsWorld::Shape {
     Collider* collider;
     GameObject* root;
     bool moving;
+    bool trigger;
     bool sphere;
     Vec3 center;
     Vec3 axis[3];
@@ -32,6 +33,7 @@ WorldShape MakeShape(Collider* c)
     s.collider = c;
     s.root = o.Root();
     s.moving = c->AttachedRigidbody() != nullptr;
+    s.trigger = c->isTrigger;
     s.sphere = c->shape == Collider::Shape::Sphere;
     s.center = o.TransformPoint(c->center);
     Quat r = o.Rotation();
@@ -255,7 +257,8 @@ void PhysicsWorld::FindOverlaps()
             const std::uint32_t j = m_sweep[m];
             const Shape& b = shapes[j];
             if (b.center.x - b.extent.x > highX) break;
-            if (!a.moving && !b.moving) continue;
+            // Two triggers never meet: a zone counts only what is solid.
+            if ((!a.moving && !b.moving) || (a.trigger && b.trigger)) continue;
             if (std::abs(a.center.y - b.center.y) > a.extent.y + b.extent.y ||
                 std::abs(a.center.z - b.center.z) > a.extent.z + b.extent.z)
                 continue;

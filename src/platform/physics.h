@@ -48,6 +48,7 @@ public:
     Vec3 center;             ///< local
     Vec3 size = Vec3::One(); ///< box, local
     float radius = 0.5f;     ///< sphere, local
+    /// A zone: it reports what enters and leaves it and stops nothing. Two triggers never meet.
     bool isTrigger = false;
 
     /// The body it moves with, or null for a static collider.

@@ -10,13 +10,6 @@ void NmC::OnCollisionEnter(const Collision& /*collision*/)
     if (_nearMiss) _nearMiss->_isCollision = true;
 }
 
-// Traffic bodies move kinematically, so the engine reports a touch of the player's car as an
-// overlap of the body's collider; it counts as a hit all the same.
-void NmC::OnTriggerEnter(Collider& /*other*/)
-{
-    if (_nearMiss) _nearMiss->_isCollision = true;
-}
-
 void NmC::Describe(Describer& d) { SG_FIELD(d, _nearMiss); }
 
 } // namespace sg

@@ -13,8 +13,8 @@ public:
     /// The same car's near-miss zone.
     NearMiss* _nearMiss = nullptr;
 
+    /// A zone passing over the body (its own, a neighbour's) is no hit: only contacts count.
     void OnCollisionEnter(const Collision& collision) override;
-    void OnTriggerEnter(Collider& other) override;
     void Describe(Describer& d) override;
 };
 

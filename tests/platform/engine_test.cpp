@@ -338,6 +338,7 @@ TEST_F(EngineFixture, TriggersReportEnterAndExitWithTheOtherTag)
 
 // The overlap search prunes by world-aligned bounds along x: a turned box must still reach what
 // its corner touches, and a collider on a child must follow its parent when only the parent moves.
+// A trigger meets what is solid only.
 TEST_F(EngineFixture, OverlapsFollowTurnedBoxesAndMovedParents)
 {
     Scene& s = LoadEmpty();
@@ -359,6 +360,11 @@ TEST_F(EngineFixture, OverlapsFollowTurnedBoxesAndMovedParents)
     part->tag = "Part";
     part->localPosition = {0, 0, 1};
     part->AddComponent<Collider>();
+    // The carrier's own zone over the part: two triggers never meet, nor parts of one body.
+    GameObject* ownZone = s.CreateObject("own zone", carrier);
+    ownZone->tag = "OwnZone";
+    ownZone->localPosition = {0, 0, 1};
+    ownZone->AddComponent<Collider>()->isTrigger = true;
     zone->AddComponent<Probe>("zone");
     Frames(1);
     log.clear();

@@ -50,6 +50,7 @@ struct TriggerBody {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
+    bool ownBodyIgnored = false; ///< told to pass by the body it rides on
     Vec3 position;
     Quat rotation;
 };

@@ -307,6 +307,17 @@ struct BulletVehicleKit::Impl {
         };
         if (const Scene* active = engine->ActiveScene()) gather(*active);
         gather(engine->Persistent());
+        // A trigger riding on a body never meets that body: parts of one object do not touch.
+        std::unordered_map<const Rigidbody*, const btCollisionObject*> bodyObjects;
+        for (auto& b : bodies)
+            if (b->body) bodyObjects[b->body.get()] = b->rigid.get();
+        for (auto& t : triggers) {
+            if (t->ownBodyIgnored || !t->body) continue;
+            auto it = bodyObjects.find(t->body.get());
+            if (it == bodyObjects.end()) continue;
+            t->object->setIgnoreCollisionCheck(it->second, true);
+            t->ownBodyIgnored = true;
+        }
     }
 
     // Before the world steps: what is in it, where game code moved things, the forces of this step.
@@ -317,9 +328,12 @@ struct BulletVehicleKit::Impl {
             Rigidbody* rb = t->body.get();
             const bool in = c && Live(*c) && (!rb || rb->detectCollisions);
             if (in != t->inWorld) {
-                if (in) world.addCollisionObject(t->object.get(), rb ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter,
-                                                 rb ? btBroadphaseProxy::AllFilter
-                                                    : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                // Two triggers never meet (a zone only counts what is solid), and a fixed one only
+                // meets what moves. In dense traffic the zones of neighbouring cars overlap all the
+                // time: testing them against each other would cost per pair of nearby cars.
+                const int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::SensorTrigger ^
+                                 (rb ? 0 : btBroadphaseProxy::StaticFilter);
+                if (in) world.addCollisionObject(t->object.get(), btBroadphaseProxy::SensorTrigger, mask);
                 else world.removeCollisionObject(t->object.get());
                 t->inWorld = in;
             }

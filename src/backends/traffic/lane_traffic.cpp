@@ -387,13 +387,16 @@ void LaneTraffic::Populate(Scene& scene)
     Random* random = m_engine->services.random;
     m_random = random ? std::uint32_t(random->Range(1, 1 << 30)) : 1u;
     m_holder = scene.CreateObject(std::string(kHolderName));
-    // Cars spread round-robin over the road lanes and evenly along each, never closer than two car
-    // lengths; speeds step through the range.
+    // Cars spread round-robin over the road lanes in a shuffled order (lanes are listed street by
+    // street, so a light traffic would otherwise fill one side of the city) and evenly along each,
+    // never closer than two car lengths; speeds step through the range.
     const int laneCount = int(m_roadLanes.size());
+    std::vector<int> order = m_roadLanes;
+    for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[NextRandom() % i]);
     m_cars.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         Car car;
-        car.lane = m_roadLanes[std::size_t(i % laneCount)];
+        car.lane = order[std::size_t(i % laneCount)];
         const int onLane = i / laneCount;
         const int perLane = (count + laneCount - 1 - i % laneCount) / laneCount;
         const float length = lanes[std::size_t(car.lane)].length;

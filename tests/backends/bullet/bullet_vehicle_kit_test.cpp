@@ -262,6 +262,7 @@ TEST_F(Track, ACarDrivenIntoABodyLosesSpeedAndShovesIt)
     EXPECT_NEAR(parked->Position().y, 0, 1e-4f) << "a planar body keeps its height";
     EXPECT_EQ(std::count(bodyLog->hits.begin(), bodyLog->hits.end(), "Player"), 1);
     EXPECT_EQ(std::count(zoneLog->triggers.begin(), zoneLog->triggers.end(), "Player"), 1);
+    EXPECT_TRUE(bodyLog->triggers.empty()) << "the body's own zone is no contact of it";
 }
 
 TEST_F(Track, FrozenCarStaysPutAndReleases)
