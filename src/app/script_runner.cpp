@@ -6,6 +6,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "backends/racing/waypoint_racer.h"
+#include "modes/street_drag_race.h"
 #include "platform/canvas_items.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -13,6 +15,9 @@
 #include "platform/captions.h"
 #include "platform/text_shaper.h"
 #include "platform/widgets.h"
+#include "platform/kits/racing_ai.h"
+#include "platform/kits/vehicle_kit.h"
+#include "world/car_controller.h"
 
 namespace sg {
 namespace {
@@ -341,6 +346,8 @@ struct ScriptRunner::Target {
 
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, int fps) : m_engine(engine), m_out(out), m_fps(fps) {}
 
+ScriptRunner::~ScriptRunner() = default;
+
 int ScriptRunner::RunFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -402,6 +409,7 @@ void ScriptRunner::Advance(int frames)
 {
     const float dt = 1.0f / float(m_fps);
     for (int i = 0; i < frames; ++i) {
+        if (m_driver) DriveFrame();
         m_engine.Frame(dt);
         if (afterFrame) afterFrame();
     }
@@ -491,6 +499,7 @@ bool ScriptRunner::Execute(const std::vector<Token>& t)
         return true;
     }
     if (cmd == "keys") return Keys(t);
+    if (cmd == "drive") return Drive(t);
     if (cmd == "capture") {
         if (t.size() != 2) return Error("usage: capture FILE.png");
         if (!capture) {
@@ -501,6 +510,47 @@ bool ScriptRunner::Execute(const std::vector<Token>& t)
         return true;
     }
     return Error("unknown command " + cmd);
+}
+
+bool ScriptRunner::Drive(const std::vector<Token>& t)
+{
+    double kmh = 0;
+    if (t.size() == 2 && t[1].text == "off") {
+        m_driver.reset();
+        for (std::string_view axis : {car_input::kThrottle, car_input::kSteer, car_input::kBrake, car_input::kHandbrake}) {
+            m_engine.input.SetAxis(axis, 0);
+            m_engine.input.SetButton(axis, false);
+        }
+        return true;
+    }
+    if (t.size() != 2 || !ParseDouble(t[1].text, kmh) || kmh <= 0) return Error("usage: drive KMH | drive off");
+    // The player's own lane of the race course that stands in the world: beside the racing line
+    // by the grid slot's offset.
+    auto* race = dynamic_cast<StreetDragRace*>(m_engine.FindComponentByTypeName("StreetDragRace"));
+    if (!race || race->line.size() < 2) return Error("drive: no race course in the world");
+    const float lane = race->_playerPosition ? race->_playerPosition->localPosition.x : 0;
+    m_driver = std::make_unique<LineFollower>(LineFollower{LaneBeside(race->line, lane), float(kmh), 0, 4.5f, 3.5f});
+    return true;
+}
+
+void ScriptRunner::DriveFrame()
+{
+    // The driver lets go of the wheel when the course goes (the race's end panel reloads the world).
+    if (!m_engine.FindComponentByTypeName("StreetDragRace")) {
+        Drive({{"drive"}, {"off"}});
+        return;
+    }
+    Component* car = m_engine.FindComponentByTypeName("CarController");
+    VehicleKit* kit = m_engine.services.vehicles;
+    VehicleController* vehicle = kit ? kit->PlayerVehicle() : nullptr;
+    if (!car || !vehicle) return;
+    const DriverInput in = m_driver->Drive(car->gameObject(), vehicle->SpeedKmh());
+    const std::pair<std::string_view, float> axes[] = {
+        {car_input::kThrottle, in.throttle}, {car_input::kSteer, in.steer}, {car_input::kBrake, in.brake}, {car_input::kHandbrake, in.handbrake}};
+    for (auto [axis, value] : axes) {
+        m_engine.input.SetAxis(axis, value);
+        m_engine.input.SetButton(axis, value != 0);
+    }
 }
 
 bool ScriptRunner::Resolve(std::string_view path, Target& out)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,12 @@ class Widget;
 class GameObject;
 class Component;
 class InputField;
+struct LineFollower;
 
 class ScriptRunner {
 public:
     ScriptRunner(Engine& engine, std::ostream& out, int fps = 60);
+    ~ScriptRunner();
 
     /// Runs a whole script; returns the exit code (0 when every expectation held and no error).
     int Run(std::string_view script);
@@ -58,6 +61,9 @@ private:
     bool CheckReachable(const std::string& verb, GameObject* obj, Component* c, const std::string& name);
     bool Call(const std::vector<Token>& t);
     bool Keys(const std::vector<Token>& t);
+    bool Drive(const std::vector<Token>& t);
+    /// The scripted driver's pedals and steering for the coming frame.
+    void DriveFrame();
     bool Print(const std::string& typeName);
     void DumpStore();
     bool Error(const std::string& message);
@@ -69,6 +75,8 @@ private:
     int m_line = 0;
     int m_passed = 0;
     int m_failed = 0;
+    /// The scripted driver on the race course, while one drives.
+    std::unique_ptr<LineFollower> m_driver;
 };
 
 /// Splits a script line into words and double-quoted texts (escapes \" and \\); '#' starts a comment.

@@ -52,13 +52,8 @@ void StreetDragRace::Start()
             GameObject* car = _playerAi[i];
             if (!car) continue;
             const float offset = i < laneOffsets.size() ? laneOffsets[i] : 0;
-            std::vector<Vec3> lane = line;
             // Each opponent keeps to its own lane beside the line.
-            for (std::size_t k = 0; k < lane.size(); ++k) {
-                const Vec3 along = (k + 1 < line.size() ? line[k + 1] - line[k] : line[k] - line[k - 1]).Normalized();
-                lane[k] = line[k] + Vec3{along.z, 0, -along.x} * offset;
-            }
-            ai->SetRacingLine(*car, lane, opponentKmh);
+            ai->SetRacingLine(*car, LaneBeside(line, offset), opponentKmh);
             ai->SetAiInputEnabled(*car, false);
         }
     }
@@ -198,7 +193,8 @@ void EndLine::OnTriggerEnter(Collider& other)
         }
         return;
     }
-    if (ai && streetDragRace) ++streetDragRace->_playerPos;
+    // Once the player is over the line the position is theirs: later arrivals do not change it.
+    if (ai && streetDragRace && !streetDragRace->_end) ++streetDragRace->_playerPos;
     if (player && _player && streetDragRace) streetDragRace->EndRace();
 }
 

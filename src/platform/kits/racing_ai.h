@@ -9,6 +9,17 @@
 
 namespace sg {
 
+/// A lane beside a racing line: every point moved `offset` metres to the right of the way on.
+inline std::vector<Vec3> LaneBeside(const std::vector<Vec3>& line, float offset)
+{
+    std::vector<Vec3> lane = line;
+    for (std::size_t k = 0; k < lane.size() && line.size() >= 2; ++k) {
+        const Vec3 along = (k + 1 < line.size() ? line[k + 1] - line[k] : line[k] - line[k - 1]).Normalized();
+        lane[k] = line[k] + Vec3{along.z, 0, -along.x} * offset;
+    }
+    return lane;
+}
+
 class RacingAi {
 public:
     virtual ~RacingAi() = default;
