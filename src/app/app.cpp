@@ -58,6 +58,7 @@ struct Options {
     std::string serviceUrl;
     std::string serviceCa;
     std::string musicFolder;
+    std::string picturesFolder;
     unsigned seed = 0;
     int fps = 60;
     int benchFrames = 0;
@@ -72,7 +73,8 @@ void Usage()
                  "usage: streetgarage [SCRIPT | --headless SCRIPT] [--store PATH] [--seed N] [--fps N]\n"
                  "                    [--system-language NAME] [--now YYYY-MM-DDTHH:MM:SS] [--assets DIR]\n"
                  "                    [--font FILE.ttf] [--gles] [--bench-frames N]\n"
-                 "                    [--service-url https://HOST[:PORT]] [--service-ca CA.pem] [--music-folder DIR]\n");
+                 "                    [--service-url https://HOST[:PORT]] [--service-ca CA.pem] [--music-folder DIR]\n"
+                 "                    [--pictures-folder DIR]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o)
@@ -97,6 +99,8 @@ bool ParseArgs(int argc, char** argv, Options& o)
             if (!value(o.assets)) return false;
         } else if (a == "--music-folder") {
             if (!value(o.musicFolder)) return false;
+        } else if (a == "--pictures-folder") {
+            if (!value(o.picturesFolder)) return false;
         } else if (a == "--system-language") {
             if (!value(o.systemLanguage)) return false;
         } else if (a == "--now") {
@@ -255,13 +259,14 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     services.musicFiles = &music;
     FolderBrowser musicPicker(musicFolder);
     services.filePicker = &musicPicker;
-    // Screenshots go to the player's pictures folder in the game; a script keeps them in memory.
+    // Screenshots go to the player's pictures folder in the game; a script keeps them in memory
+    // unless it is given a folder (to look at what a picture shows).
     // The engine's own copy of each picture goes to the game's data folder, only in the player's game.
     ProgramScreen screen(desktop, codec, game ? std::filesystem::path(DefaultStorePath()).parent_path().string() : std::string());
     services.screenCapture = &screen;
-    FolderGallery pictures(FolderGallery::DesktopPicturesFolder(), codec);
+    FolderGallery pictures(!o.picturesFolder.empty() ? o.picturesFolder : FolderGallery::DesktopPicturesFolder(), codec);
     FakeGallery scriptedGallery;
-    services.gallery = game ? static_cast<Gallery*>(&pictures) : &scriptedGallery;
+    services.gallery = game || !o.picturesFolder.empty() ? static_cast<Gallery*>(&pictures) : &scriptedGallery;
     FakePermissions permissions;
     permissions.SetGranted(Permissions::kReadExternalStorage, true);
     services.permissions = &permissions;

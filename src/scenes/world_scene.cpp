@@ -19,6 +19,7 @@
 #include "modes/levels.h"
 #include "modes/marker_warp.h"
 #include "modes/timer_count_down.h"
+#include "platform/kits/driving_controls.h"
 #include "platform/mirroring.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -72,6 +73,7 @@ void BuildDrivingLoader(Scene& scene)
 
     GameObject* canvas = scene.CreateObject("Canvas");
     GameObject* hud = ui::Panel(scene, "DrivingHud", canvas, ui::kFullScreen, Color::Clear());
+    hud->AddComponent<DrivingControls>();
     ui::Text(scene, "FuelCaption", hud, {20, 16, 120, 30}, "Fuel", 22, Label::Align::Left);
     loader->FuelSlider = ui::Bar(scene, "FuelSlider", hud, {20, 48, 260, 20}, 0, 1);
 

@@ -22,6 +22,7 @@
 #include "platform/game_object.h"
 #include "platform/kits/chase_camera.h"
 #include "platform/kits/codec.h"
+#include "platform/kits/driving_controls.h"
 #include "platform/kits/vehicle_kit.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -72,6 +73,8 @@ private:
     void Draw(Engine& engine, bool interactive, FrameCosts* costs);
     Dashboard ReadDashboard(VehicleController* car) const;
     VehicleController* DrivenVehicle(Engine& engine) const;
+    /// The on-screen driving controls and gauges are shown (their screen is).
+    bool DrivingControlsShown(Engine& engine) const;
 
     std::unique_ptr<SdlWindow> m_window;
     std::unique_ptr<GlRenderer> m_renderer;
@@ -140,6 +143,13 @@ VehicleController* Runtime::DrivenVehicle(Engine& engine) const
     return engine.FindObjectOfType<ChaseCamera>() ? car : nullptr;
 }
 
+bool Runtime::DrivingControlsShown(Engine& engine) const
+{
+    // A scene without a driving screen of its own (the vehicle test) shows them always.
+    const auto* place = engine.FindObjectOfType<DrivingControls>(true);
+    return !place || place->gameObject().ActiveInHierarchy();
+}
+
 void Runtime::FeedInput(Engine& engine, const WindowEvents& events)
 {
     const DeviceInput d = m_window->ReadDevices(m_ui->WantsKeyboard());
@@ -198,6 +208,7 @@ void Runtime::Draw(Engine& engine, bool interactive, FrameCosts* costs)
 
     VehicleController* car = DrivenVehicle(engine);
     Dashboard dashboard = ReadDashboard(car);
+    dashboard.driving = dashboard.driving && DrivingControlsShown(engine);
     dashboard.touchControls = engine.input.lastDevice == InputDevice::Touch;
     m_touches.clear();
     for (const TouchPoint& t : m_window->Touches()) m_touches.push_back({t.x, t.y});
