@@ -57,6 +57,12 @@ void StreetDragRace::Start()
             ai->SetAiInputEnabled(*car, false);
         }
     }
+    float metres = 0;
+    for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+        m_lineStart.push_back(metres);
+        metres += (line[k + 1] - line[k]).Length();
+    }
+    m_segments.assign(1 + _playerAi.size(), 0);
     _start = true;
     Show(_red1, false);
     Show(_red2, false);
@@ -76,6 +82,7 @@ void StreetDragRace::Update()
         _start = false;
         StartRoutine(Countdown(), "Countdown");
     }
+    if (m_racing) ShowPosition();
     if (_end) {
         VehicleKit* kit = Kits().vehicles;
         VehicleController* car = kit ? kit->PlayerVehicle() : nullptr;
@@ -108,6 +115,46 @@ void StreetDragRace::startRace()
     VehicleKit* kit = Kits().vehicles;
     if (VehicleController* car = kit ? kit->PlayerVehicle() : nullptr) car->SetFrozen(false);
     if (ai) ai->StartRace();
+    m_racing = true;
+}
+
+float StreetDragRace::Along(const Vec3& at, std::size_t& segment) const
+{
+    if (m_lineStart.empty()) return 0;
+    auto share = [&](std::size_t k) {
+        Vec3 a = line[k], b = line[k + 1], p = at;
+        a.y = b.y = p.y = 0;
+        const Vec3 ab = b - a;
+        const float length2 = ab.Dot(ab);
+        return length2 > 1e-6f ? (p - a).Dot(ab) / length2 : 0.0f;
+    };
+    while (segment + 1 < m_lineStart.size() && share(segment) >= 1) ++segment;
+    const float t = share(segment);
+    // Behind the start a car counts below zero; past the last point it keeps counting.
+    const float clamped = segment == 0 ? std::min(t, 1.0f) : std::max(t, 0.0f);
+    return m_lineStart[segment] + clamped * (line[segment + 1] - line[segment]).Length();
+}
+
+void StreetDragRace::ShowPosition()
+{
+    auto* manager = FindObjectOfType<StreetRaceManager>();
+    VehicleKit* kit = Kits().vehicles;
+    VehicleController* player = kit ? kit->PlayerVehicle() : nullptr;
+    if (!player || !player->Object()) return;
+    const float mine = Along(player->Object()->Position(), m_segments[0]);
+    int place = 1, cars = 1;
+    for (std::size_t i = 0; i < _playerAi.size(); ++i) {
+        GameObject* car = _playerAi[i];
+        if (!car || !car->ActiveSelf()) continue;
+        ++cars;
+        if (Along(car->Position(), m_segments[i + 1]) > mine) ++place;
+    }
+    // Over the line the place is the finishing one.
+    livePosition = _end ? _playerPos : place;
+    if (!manager) return;
+    Show(manager->positionPanel, !_end);
+    if (manager->positionText)
+        manager->positionText->SetText("Position " + std::to_string(livePosition) + "/" + std::to_string(cars));
 }
 
 void StreetDragRace::EndRace()
@@ -175,6 +222,7 @@ void StreetDragRace::Describe(Describer& d)
     SG_FIELD(d, _start);
     SG_FIELD(d, _end);
     SG_FIELD(d, opponentKmh);
+    SG_FIELD(d, livePosition);
     SG_OP(d, startRace);
     SG_OP(d, EndRace);
     SG_OP(d, Lose);

@@ -52,6 +52,9 @@ public:
     std::vector<float> laneOffsets;
     /// Top speed the opponents' drivers allow themselves, km/h.
     float opponentKmh = 150;
+    /// The player's place while racing, by how far along the line each car is; shown on the
+    /// driving screen from the green light to the finish.
+    int livePosition = 1;
 
     /// Releases all cars.
     void startRace();
@@ -71,7 +74,14 @@ public:
 private:
     Routine Countdown();
     void Pay(int money, int gems, int xp, bool won);
+    /// Metres along the line of a car at `at`; `segment` follows the car from one call to the
+    /// next, so a lap whose end runs over its start is told apart.
+    float Along(const Vec3& at, std::size_t& segment) const;
+    void ShowPosition();
     std::vector<Ref<GameObject>> m_opponents;
+    std::vector<float> m_lineStart;          ///< metres along the line where each segment starts
+    std::vector<std::size_t> m_segments;     ///< the player's, then each opponent's
+    bool m_racing = false;
 };
 
 /// The halfway gate and the finish line of a course.

@@ -92,6 +92,9 @@ void StreetRaceManager::Describe(Describer& d)
     SG_FIELD(d, _rewardXp);
     SG_FIELD(d, _spawnRace);
     SG_FIELD(d, _raceCourse);
+    SG_FIELD(d, positionPanel);
+    SG_FIELD(d, positionText);
+    SG_FIELD(d, startTitle);
     d.Computed("raceCourseObject", [this] { return FieldValue(raceCourseObject.get()); });
     SG_FIELD(d, _playerController);
     SG_FIELD(d, _startRacePos);
@@ -110,6 +113,7 @@ void StartDrag::OnTriggerEnter(Collider& other)
         manager->_raceCourse = course;
         manager->_spawnRace = spawnAt;
         manager->_startRacePos = &gameObject();
+        if (manager->startTitle && !caption.empty()) manager->startTitle->SetText(caption);
         manager->EnterCollider();
     }
     if (_startPnl) _startPnl->SetActive(true);
@@ -124,6 +128,7 @@ void StartDrag::Describe(Describer& d)
 {
     SG_FIELD(d, _startPnl);
     SG_FIELD(d, course);
+    SG_FIELD(d, caption);
     SG_FIELD(d, spawnAt);
 }
 

@@ -43,6 +43,11 @@ public:
     /// The countdown display on the driving screen that every course uses.
     GameObject* countdownPanel = nullptr;
     Label* countdownText = nullptr;
+    /// The live place in the race on the driving screen ("Position 2/3").
+    GameObject* positionPanel = nullptr;
+    Label* positionText = nullptr;
+    /// The start panel's title, the name of the race of the zone the player is in.
+    Label* startTitle = nullptr;
 
     /// Starts the race of the start zone the player is in.
     void StartRace();
@@ -67,8 +72,9 @@ class StartDrag : public Component {
 public:
     /// The start panel.
     GameObject* _startPnl = nullptr;
-    /// The course asset and its place.
+    /// The course asset, its name on the start panel, and its place.
     std::string course;
+    std::string caption;
     GameObject* spawnAt = nullptr;
 
     void OnTriggerEnter(Collider& other) override;

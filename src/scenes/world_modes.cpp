@@ -422,7 +422,7 @@ void BuildRaces(Scene& scene, GameObject* hud, const json::Value* root)
     manager->loadplayer = scene.FindObjectOfType<Loadplayer>(true);
 
     GameObject* start = ui::Panel(scene, "_racePnlStart", hud, {390, 170, 500, 300});
-    ui::Text(scene, "Title", start, {0, 12, 500, 44}, "Street race", 32);
+    manager->startTitle = ui::Text(scene, "Title", start, {0, 12, 500, 44}, "Street race", 32);
     ui::Text(scene, "Text", start, {20, 64, 460, 110}, "Pass the halfway gate, then be first over the finish line. Win: 500+ money, 2 gems.", 22);
     ui::MakeButton(scene, "RaceBtn", start, {60, 200, 180, 56}, "Race", ui::kAccent)->OnClick(*manager, "StartRace");
     ui::MakeButton(scene, "CloseBtn", start, {260, 200, 180, 56}, "Close")->OnClick([start] { start->SetActive(false); });
@@ -448,6 +448,10 @@ void BuildRaces(Scene& scene, GameObject* hud, const json::Value* root)
     manager->countdownText = ui::Text(scene, "TxtDisplay", countdown, {0, 0, 200, 120}, "", 96);
     countdown->SetActive(false);
     manager->countdownPanel = countdown;
+    GameObject* place = ui::Panel(scene, "RacePosition", hud, {1095, 100, 170, 52});
+    manager->positionText = ui::Text(scene, "Text", place, {0, 0, 170, 52}, "", 26);
+    place->SetActive(false);
+    manager->positionPanel = place;
 
     auto paint = Paint("Marker Race", {1, 0.25f, 0.25f, 0.5f});
     auto icon = ui::DiscPicture("RaceIcon", 16, {1, 0.25f, 0.25f, 1});
@@ -459,6 +463,7 @@ void BuildRaces(Scene& scene, GameObject* hud, const json::Value* root)
         auto* drag = zone->AddComponent<StartDrag>();
         drag->_startPnl = start;
         drag->course = race.name;
+        drag->caption = race.caption;
         drag->spawnAt = grid;
         MapIcon(scene, race.name + " Icon", race.zone.x, race.zone.z, icon);
     }
