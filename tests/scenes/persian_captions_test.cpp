@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/widgets.h"
 #include "scenes/car_roster.h"
+#include "settings/game_multi_lang.h"
 
 namespace sg {
 namespace {
@@ -58,6 +59,19 @@ TEST(PersianCaptions, EveryScreenOfTheGameHasItsPersianTexts)
         for (const std::string& caption : captions)
             if (HasLatinLetter(caption) && !names.count(caption) && &ShownCaption(caption) == &caption)
                 ADD_FAILURE() << "no Persian text for \"" << caption << "\"";
+    }
+}
+
+// Two engineers adding the same caption would leave one text unused and a warning at every start.
+TEST(PersianCaptions, TheGamesLanguageFilesRepeatNoKey)
+{
+    test::GarageFixture garage;
+    for (const char* name : {"Languages/en", "Languages/fa"}) {
+        SCOPED_TRACE(name);
+        const std::optional<std::string> text = garage.game.engine.resources.LoadText(name);
+        ASSERT_TRUE(text);
+        CaptionTable table;
+        EXPECT_EQ(ReadLanguageFile(*text, table), 0);
     }
 }
 
