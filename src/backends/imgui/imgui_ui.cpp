@@ -467,7 +467,9 @@ void Ui::DrawItem(const CanvasItem& item, bool submit)
                         : l.align == Label::Align::Right ? right
                         : l.align == Label::Align::Start ? Align::Start
                                                          : Align::Center;
-        DrawText(dl, &l, shown, mn, mx, l.fontSize * m_scale, ToU32(l.color), a);
+        std::string signs;
+        const std::string& drawn = m_mirrored && MirrorSigns(shown, signs) ? signs : shown;
+        DrawText(dl, &l, drawn, mn, mx, l.fontSize * m_scale, ToU32(l.color), a);
         break;
     }
     case WidgetKind::Button: DrawButton(dl, static_cast<Button&>(*item.widget), mn, mx, submit); break;

@@ -102,14 +102,17 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 bool MirrorSigns(std::string_view caption, std::string& out)
 {
-    std::u32string signs;
-    for (std::size_t i = 0; i < caption.size();) {
-        const char32_t cp = NextCodePoint(caption, i);
-        if (!IsSign(cp)) return false;
-        signs.push_back(cp);
-    }
+    for (std::size_t i = 0; i < caption.size();)
+        if (!IsSign(NextCodePoint(caption, i))) return false;
+    // Drawn every frame: the signs are read back from the end without a buffer of their own.
     out.clear();
-    for (auto it = signs.rbegin(); it != signs.rend(); ++it) AppendUtf8(out, MirrorOf(*it));
+    for (std::size_t end = caption.size(); end > 0;) {
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(caption[start]) & 0xC0) == 0x80) --start;
+        std::size_t at = start;
+        AppendUtf8(out, MirrorOf(NextCodePoint(caption, at)));
+        end = start;
+    }
     return true;
 }
 
