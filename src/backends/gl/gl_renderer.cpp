@@ -14,6 +14,7 @@
 #include "backends/gl/mesh_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/kits/decal.h"
 #include "platform/log.h"
 
 namespace sg {
@@ -86,16 +87,17 @@ GLuint Link(const char* version, const std::vector<const char*>& vs, const std::
 enum LitFeature : unsigned {
     kMainTex = 1u << 0, kDecal1 = 1u << 1, kDecal2 = 1u << 2, kMatcap = 1u << 3, kTwoTone = 1u << 4,
     kReflect = 1u << 5, kReflectCube = 1u << 6, kSpecular = 1u << 7, kShadows = 1u << 8, kSoftShadows = 1u << 9,
-    kFog = 1u << 10,
+    kFog = 1u << 10, kProjected = 1u << 11,
 };
 constexpr const char* kFeatureNames[] = {"MAIN_TEX", "DECAL1", "DECAL2", "MATCAP", "TWO_TONE", "REFLECT",
-                                         "REFLECT_CUBE", "SPECULAR", "SHADOWS", "SOFT_SHADOWS", "FOG"};
+                                         "REFLECT_CUBE", "SPECULAR", "SHADOWS", "SOFT_SHADOWS", "FOG", "PROJECTED"};
 
 struct LitProgram {
     GLuint id = 0;
     std::int64_t globalsFrame = -1; ///< the frame whose view, light and fog it holds
     GLint viewProj, lightViewProj, color, secondary, fresnel, reflection, metallic, emission,
-        cameraPos, view, lightDir, lightColor, ambient, shadowTexel, skyTop, skyHorizon, fog, fogColor;
+        cameraPos, view, lightDir, lightColor, ambient, shadowTexel, skyTop, skyHorizon, fog, fogColor, decalInverse,
+        decalForward;
     void Locate()
     {
         auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
@@ -105,6 +107,7 @@ struct LitProgram {
         cameraPos = u("uCameraPos"); view = u("uView"); lightDir = u("uLightDir"); lightColor = u("uLightColor");
         ambient = u("uAmbient"); shadowTexel = u("uShadowTexel"); skyTop = u("uSkyTop");
         skyHorizon = u("uSkyHorizon"); fog = u("uFog"); fogColor = u("uFogColor");
+        decalInverse = u("uDecalInverse"); decalForward = u("uDecalForward");
         glUseProgram(id);
         glUniform1i(u("uMainTex"), kUnitMain);
         glUniform1i(u("uMatcapTex"), kUnitMatcap);
@@ -180,6 +183,25 @@ struct DrawItem {
     bool castShadows;
     bool road;
     bool ground;
+    bool firstPass; ///< the mesh's own material, not an overlay pass drawn on top
+    int layer;
+};
+
+// A picture projected along a projector's forward axis into its box (x, y, z in -0.5..0.5 of
+// the projector object's scaled space).
+struct DecalBox {
+    Mat4 inverse;
+    Vec3 forward;
+    Vec3 centre;
+    float radius;
+    std::uint32_t mask;
+    GLuint texture;
+};
+
+// One surface a projector reaches: the item drawn again with the projected picture.
+struct DecalDraw {
+    std::size_t item;
+    std::size_t decal;
 };
 
 void Rgba(float out[4], const Color& c)
@@ -231,6 +253,8 @@ private:
     void DrawBatch(const GpuMesh& mesh, std::size_t firstInstance, GLsizei instances);
     void DrawShadows(const Mat4& lightViewProj);
     void DrawItems(const std::vector<std::size_t>& order, std::size_t base);
+    void GatherDecals();
+    void DrawDecals(std::size_t base);
     LitProgram& Program(unsigned features);
     void UseProgram(LitProgram& program);
     void Sweep();
@@ -273,6 +297,12 @@ private:
     std::vector<float> m_instanceData;
     GLuint m_instanceVbo = 0;
     std::vector<MeshRenderer*> m_renderers;
+    // The frame's projectors, the items on the layers any of them reaches, and what each reaches.
+    std::vector<const Decal*> m_decalComponents;
+    std::vector<DecalBox> m_decals;
+    std::vector<std::size_t> m_decalCandidates;
+    std::vector<DecalDraw> m_decalDraws;
+    MaterialState m_decalMaterial;
 };
 
 Renderer::~Renderer()
@@ -557,22 +587,22 @@ void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
         // Ground pieces lie under everything: they receive shadows, and casting them would fill
         // the whole shadow map for nothing.
         const bool ground = road || r->mesh.kind == MeshKind::Plane;
-        auto add = [&](MaterialState* state, bool castShadows, bool inView) {
+        auto add = [&](MaterialState* state, bool castShadows, bool inView, bool firstPass) {
             // A road strip without a picture of its own gets the generated road surface.
             unsigned features = state->features | (road ? unsigned(kMainTex) : 0u);
             DrawItem item{&mesh, inView ? state : nullptr, features, Mat4::Trs(pos, rot, drawScale), {}, pos, radius,
-                          (pos - eye).Length(), castShadows && !ground, road, ground};
+                          (pos - eye).Length(), castShadows && !ground, road, ground, firstPass, o.layer};
             NormalMatrix(rot, drawScale, item.normal);
             m_items.push_back(item);
         };
         if (r->materials.empty()) {
-            add(road ? &m_roadDefault : &m_defaultMaterial, r->castShadows, visible);
+            add(road ? &m_roadDefault : &m_defaultMaterial, r->castShadows, visible, true);
             continue;
         }
         // Each further material draws the mesh again on top, as an overlay pass.
         bool first = true;
         for (const MaterialPtr& m : r->materials) {
-            add(m ? &StateOf(*m) : (road ? &m_roadDefault : &m_defaultMaterial), first && r->castShadows, visible);
+            add(m ? &StateOf(*m) : (road ? &m_roadDefault : &m_defaultMaterial), first && r->castShadows, visible, first);
             first = false;
         }
     }
@@ -612,15 +642,93 @@ void Renderer::BuildPasses(const Mat4* lightViewProj)
               [this](std::size_t a, std::size_t b) { return m_items[a].distance > m_items[b].distance; });
 
     m_instanceData.clear();
-    for (const auto* order : {&m_shadowOrder, &m_opaqueOrder, &m_transparentOrder})
-        for (std::size_t i : *order) {
-            const DrawItem& item = m_items[i];
-            m_instanceData.insert(m_instanceData.end(), item.model.m, item.model.m + 16);
-            for (int c = 0; c < 3; ++c) {
-                m_instanceData.insert(m_instanceData.end(), item.normal + c * 3, item.normal + c * 3 + 3);
-                m_instanceData.push_back(0);
-            }
+    auto instance = [this](const DrawItem& item) {
+        m_instanceData.insert(m_instanceData.end(), item.model.m, item.model.m + 16);
+        for (int c = 0; c < 3; ++c) {
+            m_instanceData.insert(m_instanceData.end(), item.normal + c * 3, item.normal + c * 3 + 3);
+            m_instanceData.push_back(0);
         }
+    };
+    for (const auto* order : {&m_shadowOrder, &m_opaqueOrder, &m_transparentOrder})
+        for (std::size_t i : *order) instance(m_items[i]);
+    for (const DecalDraw& d : m_decalDraws) instance(m_items[d.item]);
+}
+
+void Renderer::GatherDecals()
+{
+    m_decals.clear();
+    m_decalCandidates.clear();
+    m_decalDraws.clear();
+    std::uint32_t layers = 0;
+    for (const Decal* d : m_decalComponents) {
+        const TexturePtr picture = d->ProjectedPicture();
+        if (!picture) continue;
+        const GameObject& o = d->gameObject();
+        const Vec3 pos = o.Position();
+        const Quat rot = o.Rotation();
+        const Vec3 scale = o.LossyScale();
+        m_decals.push_back({Mat4::Trs(pos, rot, scale).Inverse(), rot * Vec3::Forward(), pos,
+                            0.5f * Vec3{std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}.Length(), d->LayerMask(),
+                            TextureName(picture)});
+        layers |= d->LayerMask();
+    }
+    if (m_decals.empty()) return;
+    // One pass over the frame's items keeps those on a reached layer (the car's few pieces), so the
+    // cost per projector does not grow with the city.
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const DrawItem& item = m_items[i];
+        if (item.material && item.firstPass && item.layer >= 0 && item.layer < 32 && (layers & (1u << item.layer)))
+            m_decalCandidates.push_back(i);
+    }
+    for (std::size_t d = 0; d < m_decals.size(); ++d) {
+        const DecalBox& box = m_decals[d];
+        for (std::size_t i : m_decalCandidates) {
+            const DrawItem& item = m_items[i];
+            if (!(box.mask & (1u << item.layer))) continue;
+            if ((item.centre - box.centre).Length() > item.radius + box.radius) continue;
+            m_decalDraws.push_back({i, d});
+        }
+    }
+}
+
+void Renderer::DrawDecals(std::size_t base)
+{
+    if (m_decalDraws.empty()) return;
+    LitProgram& program = Program(kProjected | m_frameFeatures);
+    if (!program.id) return;
+    UseProgram(program);
+    const MaterialState& m = m_decalMaterial;
+    glUniform4fv(program.color, 1, m.color);
+    glUniform4fv(program.secondary, 1, m.secondary);
+    glUniform2fv(program.fresnel, 1, m.fresnel);
+    glUniform4fv(program.reflection, 1, m.reflection);
+    glUniform1f(program.metallic, m.metallic);
+    glUniform3fv(program.emission, 1, m.emission);
+    // On the surface itself: drawn over the pixels already there, pulled a hair towards the eye.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glActiveTexture(GL_TEXTURE0 + kUnitMain);
+    std::size_t shown = std::size_t(-1);
+    for (std::size_t k = 0; k < m_decalDraws.size(); ++k) {
+        const DecalDraw& d = m_decalDraws[k];
+        if (d.decal != shown) {
+            shown = d.decal;
+            const DecalBox& box = m_decals[d.decal];
+            glUniformMatrix4fv(program.decalInverse, 1, GL_FALSE, box.inverse.m);
+            glUniform3f(program.decalForward, box.forward.x, box.forward.y, box.forward.z);
+            glBindTexture(GL_TEXTURE_2D, box.texture);
+        }
+        DrawBatch(*m_items[d.item].mesh, base + k, 1);
+        ++m_stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void Renderer::DrawBatch(const GpuMesh& mesh, std::size_t firstInstance, GLsizei instances)
@@ -762,6 +870,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     // The view: the highest enabled camera of the loaded scenes.
     Camera* camera = nullptr;
     Light* sun = nullptr;
+    m_decalComponents.clear();
     for (Scene* s : scenes) {
         if (!s) continue;
         for (Component* c : s->ComponentsInOrder()) {
@@ -772,6 +881,8 @@ void Renderer::Render(Engine& engine, int width, int height)
             } else if (c->TypeName() == Light::kTypeName && !sun) {
                 auto* l = static_cast<Light*>(c);
                 if (l->type == Light::Type::Directional) sun = l;
+            } else if (c->TypeName() == Decal::kTypeName) {
+                m_decalComponents.push_back(static_cast<const Decal*>(c));
             }
         }
     }
@@ -800,6 +911,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     m_items.clear();
     for (Scene* s : scenes)
         if (s) Gather(*s, frustum, eye);
+    GatherDecals();
 
     // Shadows: an orthographic box around the part of the view nearest the camera, moved in whole
     // shadow-map texels so the edges do not crawl as the camera moves.
@@ -891,6 +1003,10 @@ void Renderer::Render(Engine& engine, int width, int height)
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthFunc(GL_LESS);
+    m_current = nullptr;
+
+    // Stickers on the solid surfaces, and under the glass they may sit behind.
+    DrawDecals(m_shadowOrder.size() + m_opaqueOrder.size() + m_transparentOrder.size());
     m_current = nullptr;
 
     glEnable(GL_BLEND);

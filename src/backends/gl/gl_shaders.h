@@ -86,6 +86,8 @@ uniform sampler2D uDecal1Tex;
 uniform sampler2D uDecal2Tex;
 uniform samplerCube uCubeTex;
 uniform sampler2DShadow uShadowTex;
+uniform mat4 uDecalInverse;   // world to the projector's box
+uniform vec3 uDecalForward;   // the projector's direction in the world
 
 #ifdef SHADOWS
 float Shadow(float ndl)
@@ -107,7 +109,19 @@ float Shadow(float ndl)
 
 void main()
 {
+#ifdef PROJECTED
+    // A picture projected into the projector's box, on the surfaces that face the projector; it
+    // fades out where the surface turns away, so it wraps round a rounded edge without smearing.
+    vec3 q = (uDecalInverse * vec4(vWorldPos, 1.0)).xyz;
+    if (any(greaterThan(abs(q), vec3(0.5)))) discard;
+    float facing = dot(normalize(vNormal), -uDecalForward);
+    if (facing < 0.2) discard;
+    vec4 base = uColor * texture(uMainTex, vec2(q.x + 0.5, 0.5 - q.y));
+    base.a *= smoothstep(0.2, 0.45, facing);
+    if (base.a < 0.02) discard;
+#else
     vec4 base = uColor;
+#endif
 #ifdef MAIN_TEX
     base *= texture(uMainTex, vUv);
 #endif

@@ -1,8 +1,10 @@
 #pragma once
-// The decal kit's projector as a component: it lays its picture onto the surface in front of it
-// (along its object's forward axis), sized by its object's scale, onto the layers of its mask.
-// The car's panels are flat, so the picture is drawn as a thin sheet on the surface it faces.
-// Switched on it projects anew as it moves; switched off the picture stays where it was laid.
+// The decal kit's projector as a component: it lays its picture onto the surfaces in front of it
+// (along its object's forward axis), into a unit box in its object's scaled space (the object's
+// origin in the middle), onto the layers of its mask only. The renderer projects it onto
+// those surfaces every frame, so the picture bends round the body's rounded edges. Switched on it
+// follows its object as it moves; switched off it stays where it was laid, which on a car that
+// carries it is where its object still is.
 
 #include <cstdint>
 #include <memory>
@@ -23,15 +25,12 @@ public:
     std::shared_ptr<Texture> ProjectedPicture() const override;
     void SetProjectedPicture(std::shared_ptr<Texture> picture) override;
 
-    void Awake() override;
     void Describe(Describer& d) override;
 
 private:
-    void EnsureSheet();
     std::uint32_t m_mask = 0xffffffffu;
     bool m_on = true;
-    GameObject* m_sheet = nullptr;
-    MaterialPtr m_material;
+    std::shared_ptr<Texture> m_picture;
 };
 
 } // namespace sg
