@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/kits/random.h"
+#include "platform/kits/traffic.h"
 #include "platform/kits/vehicle_kit.h"
 
 namespace sg {
@@ -34,6 +35,11 @@ void RandomParts::Start()
     // The last colour of the list is never drawn.
     const int colour = Pick(int(colors.size()) - 1);
     if (colour >= 0 && _bodyColor) _bodyColor->SetMainColor(colors[std::size_t(colour)]);
+    // A car that appears beside the player does not crawl while the player passes it.
+    VehicleKit* kit = Kits().vehicles;
+    VehicleController* player = kit ? kit->PlayerVehicle() : nullptr;
+    if (GameObject* car = carController.get(); car && player && Kits().traffic)
+        Kits().traffic->SetCarSpeed(*car, player->SpeedKmh() + kStartAbovePlayer);
 }
 
 void RandomParts::SetCarSpec()

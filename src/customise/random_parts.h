@@ -1,6 +1,7 @@
 #pragma once
 // The random look of a computer-driven car: a lamp, roof, hood and rim part drawn from lists, and
-// a body colour drawn from all but the last entry of a colour list.
+// a body colour drawn from all but the last entry of a colour list; and its start speed, the
+// player's + 30 km/h, given through the traffic kit that drives it.
 
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ namespace sg {
 class RandomParts : public Component {
     SG_COMPONENT(RandomParts)
 public:
+    /// Km/h above the player's speed that the car starts with.
+    static constexpr float kStartAbovePlayer = 30;
+
     GameObject* _fLSpawnPos = nullptr;
     Ref<GameObject> _loadedFl;
     std::vector<std::string> _frontLights;
@@ -31,7 +35,7 @@ public:
     std::vector<GameObject*> _ringSpawnPos;
     std::string LoadParts;
     std::vector<std::string> _rings;
-    /// The car this look is for (its kit vehicle).
+    /// The car this look is for: its kit vehicle, or the traffic kit's car that drives it.
     Ref<GameObject> carController;
 
     /// This car's engine torque becomes the player vehicle's + 60.

@@ -4,7 +4,10 @@
 
 #include <set>
 
+#include "backends/headless/fake_traffic.h"
+#include "backends/headless/scripted_vehicle.h"
 #include "backends/headless/seeded_random.h"
+#include "backends/headless/test_vehicle_kit.h"
 #include "platform/engine.h"
 
 namespace sg {
@@ -40,6 +43,36 @@ TEST(RandomParts, DrawsPartsFromTheListsAndNeverTheLastColour)
     }
     EXPECT_EQ(roofs, (std::set<std::string>{"RoofA(Clone)", "RoofB(Clone)"}));
     EXPECT_EQ(colours, (std::set<int>{0, 1}));
+}
+
+TEST(RandomParts, ATrafficCarStartsAtThePlayersSpeedPlus30)
+{
+    TestVehicleKit vehicles;
+    FakeTraffic traffic;
+    Services services;
+    services.vehicles = &vehicles;
+    services.traffic = &traffic;
+    Engine engine(services);
+    engine.Scenes().Register(0, "Street", [](Scene&) {});
+    engine.LoadSceneNow(0);
+    Scene& scene = *engine.ActiveScene();
+    GameObject* holder = scene.CreateObject("TrafficHolder");
+    traffic.SetHolder(holder);
+    GameObject* player = scene.CreateObject("Player");
+    auto& drive = static_cast<ScriptedVehicle&>(vehicles.CreateVehicle(*player, {}));
+    drive.SetSpeedKmh(42);
+
+    // Without a player vehicle the traffic keeps its own speed.
+    GameObject* early = scene.CreateObject("Traffic", holder);
+    early->AddComponent<RandomParts>()->carController = early;
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(traffic.lastSpeedKmh, -1);
+
+    vehicles.SetPlayerVehicle(&drive);
+    GameObject* car = scene.CreateObject("Traffic", holder);
+    car->AddComponent<RandomParts>()->carController = car;
+    engine.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(traffic.lastSpeedKmh, 72);
 }
 
 } // namespace

@@ -116,6 +116,8 @@ TEST(LivingCity, ATrafficCarDrivenIntoTheParkedPlayerShovesItStopsAndDrivesOn)
         }
     }
     ASSERT_GE(chosen, 0);
+    // Under way at a town speed, whatever it started with.
+    ASSERT_TRUE(city.traffic.SetCarSpeed(*city.traffic.View(chosen).object, 46));
     // The player's car parked on the lane, a metre ahead of the traffic car's nose: too close to stop.
     const LaneTraffic::CarView start = city.traffic.View(chosen);
     Vec3 dir;

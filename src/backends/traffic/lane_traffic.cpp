@@ -357,6 +357,17 @@ void LaneTraffic::Respawn(Car& car)
     }
 }
 
+bool LaneTraffic::SetCarSpeed(const GameObject& car, float kmh)
+{
+    // Looked up by a scan: a car's own start asks once, not every step.
+    for (Car& c : m_cars)
+        if (c.object.get() == &car) {
+            c.speed = std::max(0.0f, kmh) / 3.6f;
+            return true;
+        }
+    return false;
+}
+
 void LaneTraffic::Populate(Scene& scene)
 {
     const auto& lanes = m_net->Lanes();

@@ -50,6 +50,7 @@ public:
 
     Ref<GameObject> Holder() const override;
     int CarCount() const override;
+    bool SetCarSpeed(const GameObject& car, float kmh) override;
 
     // ---- for tests and the corner map ----
     enum class State : std::uint8_t { Driving, Knocked, Waiting };

@@ -18,6 +18,9 @@ public:
     virtual Ref<GameObject> Holder() const = 0;
     /// Number of traffic cars under the holder.
     virtual int CarCount() const = 0;
+    /// Sets a traffic car's current speed (km/h, held at 0 or more); the car then drives on as
+    /// traffic does. False when the object is not one of the kit's cars.
+    virtual bool SetCarSpeed(const GameObject& car, float kmh) = 0;
 };
 
 } // namespace sg
