@@ -362,7 +362,8 @@ bool LaneTraffic::SetCarSpeed(const GameObject& car, float kmh)
     // Looked up by a scan: a car's own start asks once, not every step.
     for (Car& c : m_cars)
         if (c.object.get() == &car) {
-            c.speed = std::max(0.0f, kmh) / 3.6f;
+            // Never faster than its lane allows (a turn), or it would be flung off its place.
+            c.speed = std::min(std::max(0.0f, kmh) / 3.6f, m_net->Lanes()[std::size_t(c.lane)].maxSpeed);
             return true;
         }
     return false;
