@@ -10,6 +10,7 @@
 #include "core/wallet.h"
 #include "customise/buy_sticker.h"
 #include "customise/camera_garage.h"
+#include "customise/camera_movment.h"
 #include "customise/customize_panel.h"
 #include "customise/move.h"
 #include "customise/order_manager.h"
@@ -324,6 +325,12 @@ void BuildStickerScreen(Scene& scene, GameObject* root, CustomizePanel& panel, G
             openButton->SetActive(false);
         });
         open->OnClick(*shop, "CameraMode", {1});
+    }
+    // The sticker views place the showroom camera themselves; its glide waits until they close.
+    if (auto* glide = scene.FindObjectOfType<CameraMovment>(true)) {
+        if (Button* open = openButton ? openButton->GetComponent<Button>() : nullptr)
+            open->OnClick([glide] { glide->SetEnabled(false); });
+        close->OnClick([glide] { glide->SetEnabled(true); });
     }
 }
 

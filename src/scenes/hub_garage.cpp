@@ -10,6 +10,7 @@
 #include "core/g_manager.h"
 #include "garage/ui_manager.h"
 #include "core/wallet.h"
+#include "customise/camera_movment.h"
 #include "customise/color_picker_host.h"
 #include "customise/test_drive.h"
 #include "garage/after_market.h"
@@ -155,10 +156,14 @@ InputField* Input(Scene& scene, std::string name, GameObject* parent, UiRect rec
     return field;
 }
 
+/// The showroom camera's views (its waypoints).
+constexpr int kMenuView = 0, kShopView = 1;
+
 Button* BackButton(Scene& scene, GameObject* parent, UiRect rect, UiManager& hub)
 {
     Button* back = ui::MakeButton(scene, parent->name + "BackBtn", parent, rect, "Back");
     back->OnClick(hub, "Btn_Back");
+    if (auto* glide = scene.FindObjectOfType<CameraMovment>(true)) back->OnClick([glide] { glide->CameraPositions = kMenuView; });
     back->cancel = true;
     return back;
 }
@@ -212,6 +217,18 @@ GameObject* BuildGarageRoom(Scene& scene, UiManager& hub)
     camera->localPosition = {4.6f, 2.1f, -5.4f};
     camera->localRotation = LookAlong(Vec3{0.9f, 0.7f, 0} - camera->localPosition);
     camera->AddComponent<Camera>()->fieldOfView = 50;
+    // The showroom camera glides to a view of the car for each screen, looking at it: the main
+    // menu's three-quarter view, and a lower, wider side view in the car shop, where the cars are
+    // compared. (The tuning and after-market panels cover the middle of the screen, so those
+    // screens keep the menu's view.)
+    auto* glide = camera->AddComponent<CameraMovment>();
+    const Vec3 views[] = {{4.6f, 2.1f, -5.4f}, {-7.2f, 1.5f, -1.6f}};
+    for (int i = 0; i < int(std::size(views)); ++i) {
+        GameObject* w = scene.CreateObject("CameraWaypoint" + std::to_string(i), rig);
+        w->localPosition = views[i];
+        glide->CameraWaypoints.push_back(w);
+    }
+    glide->LerpSpeed = 3;
     return spawn;
 }
 
@@ -295,6 +312,8 @@ void BuildMainMenu(Scene& scene, GameObject* canvas, UiManager& hub, Tuning& tun
         b->OnClick(hub, e.op);
         // The workshop shows fresh marks and prices for the car on show each time it opens.
         if (std::string_view(e.op) == "OpenTuningShop") b->OnClick(tuning, "check");
+        if (auto* glide = scene.FindObjectOfType<CameraMovment>(true); glide && std::string_view(e.op) == "Btn_CarBuy")
+            b->OnClick([glide] { glide->CameraPositions = kShopView; });
         y += 76;
     }
 }
