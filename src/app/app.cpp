@@ -10,9 +10,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sstream>
 
 #include "app/desktop/desktop_bench.h"
 #include "app/desktop/desktop_runtime.h"
+#include "app/replay_file.h"
+#include "app/run_recorder.h"
 #include "app/script_runner.h"
 #include "backends/bullet/bullet_vehicle_kit.h"
 #include "backends/curl/curl_http.h"
@@ -37,6 +40,7 @@
 #include "backends/traffic/lane_traffic.h"
 #include "platform/engine.h"
 #include "platform/json.h"
+#include "platform/kits/color_picker.h"
 #include "platform/kits/screen_capture.h"
 #include "platform/log.h"
 #include "core/keys.h"
@@ -59,6 +63,8 @@ struct Options {
     std::string serviceCa;
     std::string musicFolder;
     std::string picturesFolder;
+    std::string record;
+    std::string replay;
     unsigned seed = 0;
     int fps = 60;
     int benchFrames = 0;
@@ -70,7 +76,8 @@ struct Options {
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: streetgarage [SCRIPT | --headless SCRIPT] [--store PATH] [--seed N] [--fps N]\n"
+                 "usage: streetgarage [SCRIPT | --headless SCRIPT] [--store PATH] [--seed N] [--fps N] [--record FILE]\n"
+                 "       streetgarage [--headless] --replay FILE\n"
                  "                    [--system-language NAME] [--now YYYY-MM-DDTHH:MM:SS] [--assets DIR]\n"
                  "                    [--font FILE.ttf] [--gles] [--bench-frames N]\n"
                  "                    [--service-url https://HOST[:PORT]] [--service-ca CA.pem] [--music-folder DIR]\n"
@@ -92,7 +99,13 @@ bool ParseArgs(int argc, char** argv, Options& o)
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+            // `--headless --replay FILE` plays a recording rather than a script.
+            if (i + 1 < argc && std::string_view(argv[i + 1]) == "--replay") continue;
             if (!value(o.script)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return false;
         } else if (a == "--store") {
             if (!value(o.store)) return false;
         } else if (a == "--assets") {
@@ -145,7 +158,20 @@ bool ParseArgs(int argc, char** argv, Options& o)
             return false;
         }
     }
+    if (!o.replay.empty() && (!o.script.empty() || !o.record.empty())) {
+        std::fprintf(stderr, "streetgarage: --replay plays a recording alone (no script, no --record)\n");
+        return false;
+    }
     return true;
+}
+
+/// The device clock as a --now text.
+std::string NowText(const Device& device)
+{
+    const LocalTime t = device.LocalNow();
+    char b[32];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return b;
 }
 
 /// The drawn screen for screenshots: the window's last frame, or in a headless run a plain dark
@@ -207,9 +233,19 @@ DevAdSettings ReadDevAdSettings(const std::string& assets)
 
 // Plays a script (headless, or drawn in the window when `desktop` is given) or, with a window and
 // no script, the game itself, on `store`.
-int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
+int PlayOn(Options o, SaveStore* store, DesktopRuntime* desktop, const ReplayFile* replay)
 {
-    const bool game = desktop && o.script.empty();
+    const bool game = desktop && o.script.empty() && !replay;
+    // A recorded game keeps everything that decides the run in the file: its seed, a device clock
+    // that starts at the real time and runs with the game's, and no network.
+    const bool recording = !o.record.empty();
+    if (game && recording) {
+        if (!o.seedGiven) o.seed = unsigned(std::time(nullptr));
+        o.seedGiven = true;
+        if (o.now.empty()) o.now = NowText(*desktop->SystemDevice());
+        if (o.systemLanguage.empty()) o.systemLanguage = desktop->SystemDevice()->SystemLanguage();
+    }
+    const bool systemDevice = game && !recording;
     FribidiShaper shaper;
     RecordingBrowser browser;
     FixedDevice device;
@@ -276,7 +312,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
     // Scripts stay off the network unless they are given a service; the game talks to the real one.
     FakeHttp offline;
     std::unique_ptr<CurlHttp> online;
-    if (game || !o.serviceUrl.empty()) online = std::make_unique<CurlHttp>(CurlHttp::Options{.extraCaFile = o.serviceCa});
+    if ((game && !recording) || !o.serviceUrl.empty()) online = std::make_unique<CurlHttp>(CurlHttp::Options{.extraCaFile = o.serviceCa});
     Http& http = online ? static_cast<Http&>(*online) : offline;
     services.http = &http;
     if (desktop) {
@@ -284,7 +320,7 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
         // The player's game talks to the real computer; a script keeps its recorder and fixed clock.
         if (game) {
             services.browser = desktop->SystemBrowser();
-            if (o.now.empty() && o.systemLanguage.empty()) services.device = desktop->SystemDevice();
+            if (systemDevice && o.now.empty() && o.systemLanguage.empty()) services.device = desktop->SystemDevice();
         }
         // In the window the picker is drawn, and a script's picks go through it too.
         services.colorPicker = desktop->Picker();
@@ -321,29 +357,60 @@ int PlayOn(const Options& o, SaveStore* store, DesktopRuntime* desktop)
         return 2;
     }
     RegisterGame(engine);
+    std::unique_ptr<RunRecorder> recorder;
+    if (recording)
+        recorder = std::make_unique<RunRecorder>(o.seedGiven ? o.seed : game ? unsigned(std::time(nullptr)) : 1, o.fps,
+                                                 o.now, o.systemLanguage, *store);
+    auto finish = [&](int code) {
+        if (recorder && !recorder->Finish(engine, o.record) && code == 0) code = 3;
+        return code;
+    };
     if (desktop) {
         desktop->SetFieldFormatter(FormatFieldValue);
         if (o.benchFrames > 0) return RunDesktopBench(engine, *desktop, o.benchFrames, std::cout);
+        if (recorder) {
+            PlayHooks hooks;
+            RunRecorder* r = recorder.get();
+            hooks.beforeFrame = [r](const Engine&, float dt) { r->Frame(dt); };
+            hooks.uiAction = [r, &engine](int kind, Component& target, float value, int number, const std::string& text) {
+                r->Press(engine, kind, target, value, number, text);
+            };
+            hooks.driveKey = [r](bool camera) { r->DriveKey(camera); };
+            if (game) {
+                hooks.beforeFrame = [r](const Engine& e, float dt) {
+                    r->Devices(e.input);
+                    r->Frame(dt);
+                };
+                // The recorded game steps at the fixed rate, so the log holds runs of equal frames.
+                hooks.fixedFrame = 1.0f / float(o.fps);
+                // Picks from the window's picker; a script's picks are its own commands.
+                services.colorPicker->ColorChanged().Subscribe([r](const Color& c) { r->Pick(c); });
+            }
+            desktop->SetPlayHooks(std::move(hooks));
+        }
         if (game) {
             engine.LoadSceneNow(0);
-            return desktop->Play(engine);
+            return finish(desktop->Play(engine));
         }
     }
-    ScriptRunner runner(engine, std::cout, o.fps);
+    std::ostringstream quiet;
+    ScriptRunner runner(engine, replay ? static_cast<std::ostream&>(quiet) : std::cout, o.fps);
     runner.pickColor = [picker = services.colorPicker](const Color& c) { picker->Pick(c); };
     if (desktop) {
         runner.afterFrame = [&] { desktop->ShowScriptFrame(engine); };
         runner.capture = [&](const std::string& path) { return desktop->Capture(engine, path); };
         runner.typeKeys = [&](InputField& field, const std::string& text) { desktop->TypeKeys(field, text); };
     }
-    return runner.RunFile(o.script);
+    if (replay) return PlayReplay(engine, runner, *replay, std::cout, std::cerr, runner.afterFrame);
+    runner.recorder = recorder.get();
+    return finish(runner.RunFile(o.script));
 }
 
 // A run whose progress could not all be saved did not succeed, whatever else went well.
 int Play(const Options& o, const std::string& storePath, DesktopRuntime* desktop)
 {
     std::unique_ptr<SaveStore> store = OpenSaveStore(storePath);
-    int code = PlayOn(o, store.get(), desktop);
+    int code = PlayOn(o, store.get(), desktop, nullptr);
     if (!store->Commit() && store->HasPendingChanges()) {
         LogError("store", std::to_string(store->PendingCount()) + " changed entries could not be saved");
         if (code == 0) code = 3;
@@ -359,6 +426,41 @@ int RunApp(int argc, char** argv)
     if (!ParseArgs(argc, argv, o)) {
         Usage();
         return 2;
+    }
+    if (!o.replay.empty()) {
+        // A recording plays on a store of its own entries, with the seed, rate, clock and
+        // language it was recorded with; the player's save is never touched.
+        ReplayFile file;
+        std::string error;
+        if (!LoadReplay(o.replay, file, error)) {
+            std::fprintf(stderr, "streetgarage: cannot play %s: %s\n", o.replay.c_str(), error.c_str());
+            return 2;
+        }
+        o.seed = file.seed;
+        o.seedGiven = true;
+        o.fps = file.fps;
+        o.now = file.now;
+        o.systemLanguage = file.language;
+        SaveStore store;
+        for (auto& [key, value] : file.store) {
+            switch (TypeOf(value)) {
+            case StoreType::Int: store.SetInt(key, std::get<std::int32_t>(value)); break;
+            case StoreType::Float: store.SetFloat(key, std::get<float>(value)); break;
+            case StoreType::Text: store.SetString(key, std::get<std::string>(value)); break;
+            }
+        }
+        store.Commit();
+        std::string reason;
+        std::unique_ptr<DesktopRuntime> desktop;
+        if (!o.headless) {
+            DesktopOptions window;
+            window.gles = o.gles;
+            window.font = o.font;
+            window.assetDir = o.assets;
+            window.vsync = false;
+            desktop = DesktopRuntime::Open(window, reason);
+        }
+        return PlayOn(o, &store, desktop.get(), &file);
     }
     const std::string store = o.store.empty() ? DefaultStorePath() : o.store;
     if (o.headless) return Play(o, store, nullptr);

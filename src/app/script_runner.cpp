@@ -1,5 +1,8 @@
 #include "app/script_runner.h"
 
+#include "app/run_recorder.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -409,6 +412,7 @@ void ScriptRunner::Advance(int frames)
 {
     const float dt = 1.0f / float(m_fps);
     for (int i = 0; i < frames; ++i) {
+        if (recorder) recorder->Frame(dt);
         if (m_driver) DriveFrame();
         m_engine.Frame(dt);
         if (afterFrame) afterFrame();
@@ -422,6 +426,38 @@ bool ScriptRunner::Execute(const std::vector<Token>& t)
     for (auto& tok : t) echo += (echo.empty() ? "" : " ") + (tok.quoted ? Quote(tok.text) : tok.text);
     m_out << m_line << ": " << echo << "\n";
 
+    // A recording keeps the commands that act on the game; the frames a command plays itself
+    // (start) come again when the command is replayed. In the window a script's typed keys reach
+    // the game as presses on the interface, which the window records itself.
+    static constexpr std::string_view kActing[] = {"set", "start", "input", "call", "click", "type",
+                                                   "slide", "toggle", "choose", "scroll", "pick", "keys"};
+    if (recorder && std::find(std::begin(kActing), std::end(kActing), cmd) != std::end(kActing) &&
+        !(cmd == "keys" && typeKeys)) {
+        recorder->Command(echo);
+        recorder->BeginCommand();
+        const bool ok = ExecuteCommand(t);
+        recorder->EndCommand();
+        return ok;
+    }
+    return ExecuteCommand(t);
+}
+
+bool ScriptRunner::ExecuteLine(std::string_view line)
+{
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+    std::string error;
+    if (!TokenizeScriptLine(line, words, quoted, error)) return Error(error);
+    if (words.empty()) return true;
+    std::vector<Token> tokens;
+    for (std::size_t i = 0; i < words.size(); ++i) tokens.push_back({words[i], quoted[i]});
+    ++m_line;
+    return Execute(tokens);
+}
+
+bool ScriptRunner::ExecuteCommand(const std::vector<Token>& t)
+{
+    const std::string& cmd = t[0].text;
     if (cmd == "set") {
         if (t.size() != 4) return Error("usage: set int|float|text KEY VALUE");
         const std::string& type = t[1].text;
@@ -968,13 +1004,15 @@ bool ScriptRunner::Print(const std::string& typeName)
     return true;
 }
 
-void ScriptRunner::DumpStore()
+void ScriptRunner::DumpStore() { WriteStoreDump(m_engine.Store(), m_out); }
+
+void WriteStoreDump(const SaveStore& store, std::ostream& out)
 {
-    m_engine.Store().ForEachSorted([this](const std::string& key, const StoreValue& value) {
+    store.ForEachSorted([&out](const std::string& key, const StoreValue& value) {
         switch (TypeOf(value)) {
-        case StoreType::Int: m_out << "int " << key << " = " << std::get<std::int32_t>(value) << "\n"; break;
-        case StoreType::Float: m_out << "float " << key << " = " << FormatFloat(std::get<float>(value)) << "\n"; break;
-        case StoreType::Text: m_out << "text " << key << " = " << Quote(std::get<std::string>(value)) << "\n"; break;
+        case StoreType::Int: out << "int " << key << " = " << std::get<std::int32_t>(value) << "\n"; break;
+        case StoreType::Float: out << "float " << key << " = " << FormatFloat(std::get<float>(value)) << "\n"; break;
+        case StoreType::Text: out << "text " << key << " = " << Quote(std::get<std::string>(value)) << "\n"; break;
         }
     });
 }

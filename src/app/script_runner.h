@@ -19,6 +19,8 @@ class GameObject;
 class Component;
 class InputField;
 struct LineFollower;
+class RunRecorder;
+class SaveStore;
 
 class ScriptRunner {
 public:
@@ -39,6 +41,11 @@ public:
     /// Called after every frame the runner advances (the desktop renders there).
     std::function<void()> afterFrame;
 
+    /// Hears every command that acts on the game and every frame, for a recording of the run.
+    RunRecorder* recorder = nullptr;
+    /// Runs one script line outside a script (a replay's commands); false on a script error.
+    bool ExecuteLine(std::string_view line);
+
     int Passed() const { return m_passed; }
     int Failed() const { return m_failed; }
 
@@ -50,6 +57,7 @@ private:
     struct Target;
 
     bool Execute(const std::vector<Token>& t);
+    bool ExecuteCommand(const std::vector<Token>& t);
     void Advance(int frames);
     bool Resolve(std::string_view path, Target& out);
     bool Expect(const std::vector<Token>& t);
@@ -82,6 +90,8 @@ private:
 /// Splits a script line into words and double-quoted texts (escapes \" and \\); '#' starts a comment.
 bool TokenizeScriptLine(std::string_view line, std::vector<std::string>& words, std::vector<bool>& quoted,
                         std::string& error);
+/// Writes every entry of the store as `dump store` prints it.
+void WriteStoreDump(const SaveStore& store, std::ostream& out);
 /// A field value as scripts print it: texts quoted, floats in shortest form.
 std::string FormatFieldValue(const FieldValue& v);
 

@@ -59,6 +59,11 @@ public:
     {
         m_ui->formatField = std::move(format);
     }
+    void SetPlayHooks(PlayHooks hooks) override
+    {
+        m_hooks = std::move(hooks);
+        m_ui->onAction = m_hooks.uiAction;
+    }
     int Play(Engine& engine) override;
     bool ShowScriptFrame(Engine& engine) override;
     bool Capture(Engine& engine, const std::string& path) override;
@@ -84,6 +89,7 @@ private:
     SdlDevice m_device;
     ImguiColorPicker m_picker;
     HudInput m_hud;
+    PlayHooks m_hooks;
     std::vector<UiTouch> m_touches;
     bool m_closed = false;
     bool m_touchScreen = false;
@@ -176,12 +182,14 @@ void Runtime::FeedInput(Engine& engine, const WindowEvents& events)
     if (VehicleController* car = DrivenVehicle(engine)) {
         VehicleKit& kit = *engine.services.vehicles;
         if (events.cycleCamera || m_hud.cycleCamera) {
-            const ChaseCameraMode next = kit.CameraMode() == ChaseCameraMode::ThirdPerson ? ChaseCameraMode::Hood
-                                         : kit.CameraMode() == ChaseCameraMode::Hood      ? ChaseCameraMode::Cockpit
-                                                                                          : ChaseCameraMode::ThirdPerson;
+            const ChaseCameraMode next = NextChaseCameraMode(kit.CameraMode());
+            if (m_hooks.driveKey) m_hooks.driveKey(true);
             kit.SetCameraMode(next);
         }
-        if (events.toggleLights || m_hud.toggleLights) car->SetLowBeamHeadlights(!car->LowBeamHeadlights());
+        if (events.toggleLights || m_hud.toggleLights) {
+            if (m_hooks.driveKey) m_hooks.driveKey(false);
+            car->SetLowBeamHeadlights(!car->LowBeamHeadlights());
+        }
     }
     m_hud = {};
 }
@@ -262,8 +270,10 @@ int Runtime::Play(Engine& engine)
         if (!HandleEvents(engine, events)) break;
         FeedInput(engine, events);
         const auto now = Clock::now();
-        const float dt = std::min(float(std::chrono::duration<double>(now - last).count()), kMaxFrame);
+        const float dt = m_hooks.fixedFrame > 0 ? m_hooks.fixedFrame
+                                                : std::min(float(std::chrono::duration<double>(now - last).count()), kMaxFrame);
         last = now;
+        if (m_hooks.beforeFrame) m_hooks.beforeFrame(engine, dt);
         engine.Frame(dt);
         Draw(engine, true, nullptr);
         ++fpsFrames;

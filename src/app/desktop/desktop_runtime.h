@@ -19,6 +19,7 @@ class ColorPicker;
 class Device;
 class Engine;
 class InputField;
+class Component;
 
 struct DesktopOptions {
     int width = 1280;
@@ -47,6 +48,18 @@ struct FrameCosts {
     double OwnCpuMs() const { return engineMs + prepareMs + uiMs; }
 };
 
+/// What the player does in the window, told to a recording of the run.
+struct PlayHooks {
+    /// The devices as fed into the engine, just before a frame of `dt` seconds.
+    std::function<void(const Engine& engine, float dt)> beforeFrame;
+    /// A press on the interface just before it runs (kinds as ImguiUi::onAction).
+    std::function<void(int kind, Component& target, float value, int number, const std::string& text)> uiAction;
+    /// The driving keys that act on the kit directly: the camera view (true) or the headlights.
+    std::function<void(bool camera)> driveKey;
+    /// When above 0, every frame of Play advances the game by this step instead of the real time.
+    float fixedFrame = 0;
+};
+
 class DesktopRuntime {
 public:
     /// Opens the window and everything drawn in it; null with the reason when there is no display.
@@ -61,6 +74,8 @@ public:
     virtual ColorPicker* Picker() = 0;
     /// How the inspector writes field values.
     virtual void SetFieldFormatter(std::function<std::string(const FieldValue&)> format) = 0;
+    /// Tells a recording what the player does while Play runs.
+    virtual void SetPlayHooks(PlayHooks hooks) = 0;
 
     /// Plays in real time with the player's devices until the window closes or the game quits.
     virtual int Play(Engine& engine) = 0;

@@ -1019,6 +1019,7 @@ void Ui::ApplyActions()
     for (Action& a : m_running) {
         Component* c = a.target.get();
         if (!c) continue;
+        if (onAction) onAction(int(a.kind), *c, a.value, a.index, a.text);
         switch (a.kind) {
         case Action::Click: static_cast<Button*>(c)->Click(); break;
         case Action::Slide: static_cast<Slider*>(c)->SetValue(a.value); break;

@@ -90,6 +90,10 @@ public:
     TextShaper* shaper = nullptr;
     /// Shown in the inspector's title line.
     std::string statusLine;
+    /// Hears every press just before it runs (a recording of the run): kind 0 click, 1 slide,
+    /// 2 toggle, 3 choose, 4 type, 5 end of an edit, 6 an inspector call; value, number or text
+    /// carry what the press sets.
+    std::function<void(int kind, Component& target, float value, int number, const std::string& text)> onAction;
 };
 
 } // namespace sg

@@ -334,6 +334,13 @@ private:
 
 /// The chase camera's views.
 enum class ChaseCameraMode { ThirdPerson, Hood, Cockpit };
+/// The view the camera key goes to next: third person, hood, cockpit, and round again.
+inline ChaseCameraMode NextChaseCameraMode(ChaseCameraMode mode)
+{
+    return mode == ChaseCameraMode::ThirdPerson ? ChaseCameraMode::Hood
+           : mode == ChaseCameraMode::Hood      ? ChaseCameraMode::Cockpit
+                                                : ChaseCameraMode::ThirdPerson;
+}
 
 /// The kit itself: vehicles by car object, the player's vehicle and the shared settings.
 class VehicleKit {
