@@ -389,6 +389,7 @@ int PlayOn(Options o, SaveStore* store, DesktopRuntime* desktop, const ReplayFil
             desktop->SetPlayHooks(std::move(hooks));
         }
         if (game) {
+            if (recorder) recorder->LoadScene(0);
             engine.LoadSceneNow(0);
             return finish(desktop->Play(engine));
         }

@@ -214,6 +214,10 @@ bool ParseEvent(const std::vector<std::string_view>& w, ReplayEvent& e, std::uin
         return w.size() == 5 && Float(w[1], e.color.r) && Float(w[2], e.color.g) && Float(w[3], e.color.b) &&
                Float(w[4], e.color.a);
     }
+    if (k == "S") {
+        e.kind = ReplayEvent::Load;
+        return w.size() == 2 && Number(w[1], e.count) && e.count < 1000;
+    }
     if (k == "K") {
         if (w.size() != 2 || (w[1] != "camera" && w[1] != "lights")) return false;
         e.kind = w[1] == "camera" ? ReplayEvent::Camera : ReplayEvent::Lights;
@@ -264,6 +268,7 @@ std::string WriteReplay(const ReplayFile& f)
             break;
         case ReplayEvent::Camera: s += "K camera"; break;
         case ReplayEvent::Lights: s += "K lights"; break;
+        case ReplayEvent::Load: s += "S " + std::to_string(e.count); break;
         }
         s += "\n";
     }

@@ -50,6 +50,7 @@ struct ReplayEvent {
         Pick,    ///< a colour picked on the window's picker
         Camera,  ///< the driving camera's next view (key C)
         Lights,  ///< the headlights switched (key L)
+        Load,    ///< the scene of build index `count` loaded at once (the game's first scene)
     };
     Kind kind = Frames;
     std::uint32_t count = 0;

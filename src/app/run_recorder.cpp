@@ -180,6 +180,14 @@ void RunRecorder::DriveKey(bool camera)
     m_file.events.push_back(std::move(e));
 }
 
+void RunRecorder::LoadScene(int buildIndex)
+{
+    ReplayEvent e;
+    e.kind = ReplayEvent::Load;
+    e.count = std::uint32_t(buildIndex);
+    m_file.events.push_back(std::move(e));
+}
+
 bool RunRecorder::Finish(const Engine& engine, const std::string& path)
 {
     m_file.end = EndOfRun(engine);
@@ -236,6 +244,10 @@ int PlayReplay(Engine& engine, ScriptRunner& runner, const ReplayFile& file, std
             }
             break;
         }
+        case ReplayEvent::Load:
+            if (!engine.Scenes().Has(int(e.count))) wentAstray = "there is no scene " + std::to_string(e.count);
+            else engine.LoadSceneNow(int(e.count));
+            break;
         case ReplayEvent::Pick:
             if (engine.services.colorPicker) engine.services.colorPicker->Pick(e.color);
             break;

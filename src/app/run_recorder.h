@@ -35,6 +35,7 @@ public:
     void Press(const Engine& engine, int kind, Component& target, float value, int number, const std::string& text);
     void Pick(const Color& color);
     void DriveKey(bool camera);
+    void LoadScene(int buildIndex);
 
     /// Writes the file with how the run ended; false with one log line when it could not.
     bool Finish(const Engine& engine, const std::string& path);
