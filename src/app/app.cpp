@@ -40,6 +40,7 @@
 #include "backends/traffic/lane_traffic.h"
 #include "platform/engine.h"
 #include "platform/json.h"
+#include "platform/kits/clipboard.h"
 #include "platform/kits/color_picker.h"
 #include "platform/kits/screen_capture.h"
 #include "platform/log.h"
@@ -300,6 +301,9 @@ int PlayOn(Options o, SaveStore* store, DesktopRuntime* desktop, const ReplayFil
     // The engine's own copy of each picture goes to the game's data folder, only in the player's game.
     ProgramScreen screen(desktop, codec, game ? std::filesystem::path(DefaultStorePath()).parent_path().string() : std::string());
     services.screenCapture = &screen;
+    // Copied texts stay in memory in a script; the window copies to the desktop's clipboard.
+    MemoryClipboard scriptedClipboard;
+    services.clipboard = desktop ? desktop->SystemClipboard() : &scriptedClipboard;
     FolderGallery pictures(!o.picturesFolder.empty() ? o.picturesFolder : FolderGallery::DesktopPicturesFolder(), codec);
     FakeGallery scriptedGallery;
     services.gallery = game || !o.picturesFolder.empty() ? static_cast<Gallery*>(&pictures) : &scriptedGallery;

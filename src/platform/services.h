@@ -29,6 +29,7 @@ class FilePicker;
 class Permissions;
 class MusicFiles;
 class ScreenCapture;
+class Clipboard;
 
 struct Services {
     SaveStore* store = nullptr;
@@ -55,6 +56,7 @@ struct Services {
     Permissions* permissions = nullptr;
     MusicFiles* musicFiles = nullptr;
     ScreenCapture* screenCapture = nullptr;
+    Clipboard* clipboard = nullptr;
 };
 
 } // namespace sg

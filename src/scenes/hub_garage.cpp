@@ -15,6 +15,7 @@
 #include "customise/test_drive.h"
 #include "garage/after_market.h"
 #include "garage/selectplayer.h"
+#include "garage/tune_code.h"
 #include "garage/tuning.h"
 #include "platform/engine.h"
 #include "platform/json.h"
@@ -369,6 +370,9 @@ void BuildTuningShop(Scene& scene, GameObject* canvas, Tuning& tuning, UiManager
         y += 56;
     }
     BackButton(scene, shop, {10, 536, 140, 54}, hub);
+    // The tune code dialog, for this car's code and for pasting one in.
+    if (auto* codes = scene.FindObjectOfType<TuneCode>(true))
+        ui::MakeButton(scene, "TuneCodeBtn", shop, {160, 536, 230, 54}, "Tune code")->OnClick(*codes, "OpenTuneCode");
 
     tuning.TurboPrice = config.turbo;
     tuning.NosPrice = config.nos;
@@ -379,6 +383,25 @@ void BuildTuningShop(Scene& scene, GameObject* canvas, Tuning& tuning, UiManager
     tuning.BuySound = sounds.buy;
     tuning.Wrench = sounds.wrench;
     tuning.FaildSound = sounds.fail;
+}
+
+void BuildTuneCodeDialog(Scene& scene, GameObject* canvas, TuneCode& codes)
+{
+    GameObject* overlay = nullptr;
+    GameObject* box = Overlay(scene, "TuneCodePanel", canvas, {290, 110, 700, 500}, overlay);
+    codes.TuneCodePanel = overlay;
+    ui::Text(scene, "TuneCodeTitle", box, {20, 10, 660, 44}, "Tune code", 30);
+    ui::Text(scene, "TuneCodeMine", box, {20, 60, 660, 30}, "This car's code", 22);
+    codes.CodeTxt = ui::Text(scene, "TuneCodeTxt", box, {20, 92, 500, 52}, "", 30);
+    ui::MakeButton(scene, "TuneCodeCopyBtn", box, {530, 92, 150, 52}, "Copy code")->OnClick(codes, "CopyCode");
+    codes.CodeInput = Input(scene, "TuneCodeInput", box, {20, 170, 500, 52}, "Paste a tune code here");
+    codes.CodeInput->characterLimit = 64;
+    ui::MakeButton(scene, "TuneCodeApplyBtn", box, {530, 170, 150, 52}, "Apply code", ui::kAccent)->OnClick(codes, "ApplyCode");
+    codes.MessageTxt = ui::Text(scene, "TuneCodeMessage", box, {20, 236, 660, 180}, "", 20, Label::Align::Start);
+    Button* close = ui::MakeButton(scene, "TuneCodeCloseBtn", box, {275, 430, 150, 52}, "Close");
+    close->OnClick(codes, "CloseTuneCode");
+    close->cancel = true;
+    overlay->SetActive(false);
 }
 
 void BuildResultDialog(Scene& scene, GameObject* canvas, Tuning& tuning)
@@ -567,6 +590,7 @@ void BuildHubGarage(Scene& scene, GameObject* canvas, const HubHeader& header)
     tuning->coin = wallet;
     tuning->CarP = cars;
     cars->TuningS = tuning;
+    scene.CreateObject("TuneCodeManager")->AddComponent<TuneCode>()->CarP = cars;
     auto* parts = scene.CreateObject("AfterMarketManager")->AddComponent<AfterMarket>();
     parts->PriceTXT = wallet;
     parts->coin = wallet;
@@ -608,6 +632,7 @@ void BuildHubGarageDialogs(Scene& scene, GameObject* canvas, const HubHeader& he
     auto* tuning = scene.FindObjectOfType<Tuning>(true);
     SG_CHECK(hub && profile && tuning, "the garage's dialogs come after the garage");
     BuildResultDialog(scene, canvas, *tuning);
+    if (auto* codes = scene.FindObjectOfType<TuneCode>(true)) BuildTuneCodeDialog(scene, canvas, *codes);
     BuildMostBuyCar(scene, canvas, *hub);
     BuildProfile(scene, canvas, *profile, *hub, header);
     BuildLoading(scene, canvas, *hub);

@@ -16,6 +16,7 @@
 #include "backends/imgui/imgui_color_picker.h"
 #include "backends/imgui/imgui_ui.h"
 #include "backends/sdl/sdl_browser.h"
+#include "backends/sdl/sdl_clipboard.h"
 #include "backends/sdl/sdl_device.h"
 #include "backends/sdl/sdl_window.h"
 #include "platform/engine.h"
@@ -54,6 +55,7 @@ public:
     AudioOutput* Audio() override { return m_audio.get(); }
     Browser* SystemBrowser() override { return &m_browser; }
     Device* SystemDevice() override { return &m_device; }
+    Clipboard* SystemClipboard() override { return &m_clipboard; }
     ColorPicker* Picker() override { return &m_picker; }
     void SetFieldFormatter(std::function<std::string(const FieldValue&)> format) override
     {
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<MixerAudio> m_audio;
     SdlBrowser m_browser;
     SdlDevice m_device;
+    SdlClipboard m_clipboard;
     ImguiColorPicker m_picker;
     HudInput m_hud;
     PlayHooks m_hooks;

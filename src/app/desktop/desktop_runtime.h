@@ -15,6 +15,7 @@ namespace sg {
 
 class AudioOutput;
 class Browser;
+class Clipboard;
 class ColorPicker;
 class Device;
 class Engine;
@@ -70,6 +71,7 @@ public:
     virtual AudioOutput* Audio() = 0;
     virtual Browser* SystemBrowser() = 0;
     virtual Device* SystemDevice() = 0;
+    virtual Clipboard* SystemClipboard() = 0;
     /// The window's HSV colour picker, drawn while it is shown.
     virtual ColorPicker* Picker() = 0;
     /// How the inspector writes field values.
