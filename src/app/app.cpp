@@ -406,7 +406,7 @@ int PlayOn(Options o, SaveStore* store, DesktopRuntime* desktop, const ReplayFil
         runner.capture = [&](const std::string& path) { return desktop->Capture(engine, path); };
         runner.typeKeys = [&](InputField& field, const std::string& text) { desktop->TypeKeys(field, text); };
     }
-    if (replay) return PlayReplay(engine, runner, *replay, std::cout, std::cerr, runner.afterFrame);
+    if (replay) return PlayReplay(engine, runner, *replay, std::cout, std::cerr);
     runner.recorder = recorder.get();
     return finish(runner.RunFile(o.script));
 }

@@ -202,18 +202,14 @@ bool RunRecorder::Finish(const Engine& engine, const std::string& path)
     return true;
 }
 
-int PlayReplay(Engine& engine, ScriptRunner& runner, const ReplayFile& file, std::ostream& out, std::ostream& err,
-               const std::function<void()>& afterFrame)
+int PlayReplay(Engine& engine, ScriptRunner& runner, const ReplayFile& file, std::ostream& out, std::ostream& err)
 {
     std::string wentAstray;
     for (std::size_t i = 0; i < file.events.size() && wentAstray.empty() && !engine.QuitRequested(); ++i) {
         const ReplayEvent& e = file.events[i];
         switch (e.kind) {
         case ReplayEvent::Frames:
-            for (std::uint32_t n = 0; n < e.count && !engine.QuitRequested(); ++n) {
-                engine.Frame(e.dt);
-                if (afterFrame) afterFrame();
-            }
+            for (std::uint32_t n = 0; n < e.count && !engine.QuitRequested(); ++n) runner.PlayFrame(e.dt);
             break;
         case ReplayEvent::Command:
             if (!runner.ExecuteLine(e.text)) wentAstray = "the command \"" + e.text + "\" failed";

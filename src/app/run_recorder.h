@@ -53,8 +53,7 @@ private:
 /// through `runner` for its script commands; prints the store as `dump store` does to `out` and
 /// tells on `err` whether the run ended where the recording did. Returns the exit code: 0 when it
 /// did, 1 when it went another way.
-/// `afterFrame` (may be empty) runs after every frame: the window draws there.
-int PlayReplay(Engine& engine, ScriptRunner& runner, const ReplayFile& file, std::ostream& out, std::ostream& err,
-               const std::function<void()>& afterFrame);
+/// Frames are played through the runner, so the window draws each (its `afterFrame`).
+int PlayReplay(Engine& engine, ScriptRunner& runner, const ReplayFile& file, std::ostream& out, std::ostream& err);
 
 } // namespace sg

@@ -413,10 +413,15 @@ void ScriptRunner::Advance(int frames)
     const float dt = 1.0f / float(m_fps);
     for (int i = 0; i < frames; ++i) {
         if (recorder) recorder->Frame(dt);
-        if (m_driver) DriveFrame();
-        m_engine.Frame(dt);
-        if (afterFrame) afterFrame();
+        PlayFrame(dt);
     }
+}
+
+void ScriptRunner::PlayFrame(float dt)
+{
+    if (m_driver) DriveFrame();
+    m_engine.Frame(dt);
+    if (afterFrame) afterFrame();
 }
 
 bool ScriptRunner::Execute(const std::vector<Token>& t)
@@ -430,7 +435,7 @@ bool ScriptRunner::Execute(const std::vector<Token>& t)
     // (start) come again when the command is replayed. In the window a script's typed keys reach
     // the game as presses on the interface, which the window records itself.
     static constexpr std::string_view kActing[] = {"set", "start", "input", "call", "click", "type",
-                                                   "slide", "toggle", "choose", "scroll", "pick", "keys"};
+                                                   "slide", "toggle", "choose", "scroll", "pick", "keys", "drive"};
     if (recorder && std::find(std::begin(kActing), std::end(kActing), cmd) != std::end(kActing) &&
         !(cmd == "keys" && typeKeys)) {
         recorder->Command(echo);

@@ -43,6 +43,8 @@ public:
 
     /// Hears every command that acts on the game and every frame, for a recording of the run.
     RunRecorder* recorder = nullptr;
+    /// Plays one frame of `dt` seconds as `wait` does (the scripted driver steers first).
+    void PlayFrame(float dt);
     /// Runs one script line outside a script (a replay's commands); false on a script error.
     bool ExecuteLine(std::string_view line);
 
