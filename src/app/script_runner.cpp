@@ -17,6 +17,7 @@
 #include "platform/save_store.h"
 #include "platform/captions.h"
 #include "platform/text_shaper.h"
+#include "platform/view.h"
 #include "platform/widgets.h"
 #include "platform/kits/racing_ai.h"
 #include "platform/kits/vehicle_kit.h"
@@ -513,6 +514,7 @@ bool ScriptRunner::ExecuteCommand(const std::vector<Token>& t)
         return true;
     }
     if (cmd == "call") return Call(t);
+    if (cmd == "tap") return Tap(t);
     if (cmd == "click" || cmd == "type" || cmd == "slide" || cmd == "toggle" || cmd == "choose" || cmd == "scroll")
         return Act(cmd, t);
     if (cmd == "expect") return Expect(t);
@@ -753,6 +755,22 @@ bool ScriptRunner::CheckReachable(const std::string& verb, GameObject* obj, Comp
     // Shown, with a size, and yet not on the canvas: a list has moved it out of its view.
     for (const GameObject* o = obj->Parent(); o; o = o->Parent())
         if (o->GetComponent<ScrollView>()) return Error(name + " is scrolled out of view");
+    return true;
+}
+
+bool ScriptRunner::Tap(const std::vector<Token>& t)
+{
+    if (t.size() != 2 || t[1].quoted || t[1].text.size() < 2 || t[1].text[0] != '@') return Error("usage: tap @ObjectName");
+    GameObject* obj = m_engine.Find(std::string_view(t[1].text).substr(1));
+    if (!obj || !obj->ActiveInHierarchy()) return Error("no shown object named " + t[1].text.substr(1));
+    Camera* camera = MainCamera(m_engine);
+    Vec2 at;
+    if (!camera || !WorldToCanvas(*camera, obj->Position(), at) || at.x < 0 || at.y < 0 || at.x > kCanvasWidth || at.y > kCanvasHeight)
+        return Error(t[1].text.substr(1) + " is not on the screen");
+    m_engine.input.SetPointer(at, true);
+    Advance(1);
+    m_engine.input.SetPointer(at, false);
+    Advance(1);
     return true;
 }
 

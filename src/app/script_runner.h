@@ -70,6 +70,9 @@ private:
     /// Fails when a tap at the control's centre would land on something in front of it.
     bool CheckReachable(const std::string& verb, GameObject* obj, Component* c, const std::string& name);
     bool Call(const std::vector<Token>& t);
+    /// A tap on a shown object of the 3D scene: the pointer pressed and released where the main
+    /// camera shows the object.
+    bool Tap(const std::vector<Token>& t);
     bool Keys(const std::vector<Token>& t);
     bool Drive(const std::vector<Token>& t);
     /// The scripted driver's pedals and steering for the coming frame.

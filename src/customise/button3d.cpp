@@ -15,7 +15,8 @@ void Button3d::Update()
     Camera* camera = MainCamera(GetEngine());
     if (!camera) return;
     const Pointer& p = GetInput().pointer;
-    if (p.up && _button) {
+    // A release that a control of the screen took is that control's, not this button's too.
+    if (p.up && !p.overControl && _button) {
         Vec3 origin, direction;
         CanvasRay(*camera, p.position, origin, direction);
         RaycastHit hit;

@@ -20,11 +20,13 @@ void PositionButton::Follow()
 {
     if (!_targetTransform) _targetTransform = Find(_posName);
     GameObject* anchor = _targetTransform.get();
-    auto* widget = GetComponent<Widget>();
-    Camera* camera = MainCamera(GetEngine());
-    if (!anchor || !widget || !camera) return;
+    if (!anchor) return;
     GameObject& self = gameObject();
     self.SetPosition(anchor->Position());
+    // A button of the 3D scene stands at its anchor; a widget goes where the anchor is seen.
+    auto* widget = GetComponent<Widget>();
+    Camera* camera = MainCamera(GetEngine());
+    if (!widget || !camera) return;
     Vec2 p;
     const bool seen = WorldToCanvas(*camera, anchor->Position(), p);
     // Off screen, a button is moved out of the canvas rather than hidden: showing and hiding is

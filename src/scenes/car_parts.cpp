@@ -562,6 +562,11 @@ void RegisterCarParts(Engine& engine)
 void DecorateCarParts(GameObject& root, const CarModelParts& parts)
 {
     const CarBodyShape b = CarBodyShapeOf(parts.spec);
+    // Where the garage's 3D buttons stand: over the trunk lid, and beside the driver's door.
+    GameObject* trunk = root.GetScene().CreateObject(std::string(kTrunkHotspotPos), &root);
+    trunk->localPosition = {0, b.beltLine + 0.55f, b.rear + b.length * 0.06f};
+    GameObject* door = root.GetScene().CreateObject(std::string(kDoorHotspotPos), &root);
+    door->localPosition = {-(b.width * 0.5f + 0.35f), b.beltLine + 0.15f, b.cabinZ};
     GameObject* holder = root.GetScene().CreateObject("CatalogueSlots", &root);
     for (const SlotDef& def : Catalogue()) {
         GameObject* slotObject = root.GetScene().CreateObject(def.info.slot, holder);

@@ -4,6 +4,7 @@
 // with their prices in money or gems.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scenes/car_models.h"
@@ -22,6 +23,10 @@ struct CatalogueSlotInfo {
     bool interior = false;
     bool position = false;  ///< a position slot (several places on the car)
 };
+
+/// Anchors on every car model where the garage's 3D buttons stand.
+inline constexpr std::string_view kTrunkHotspotPos = "TrunkHotspotPos";
+inline constexpr std::string_view kDoorHotspotPos = "DoorHotspotPos";
 
 /// Every slot kind, in the order of the customise panel's catalogue controllers.
 const std::vector<CatalogueSlotInfo>& CatalogueSlots();

@@ -8,6 +8,7 @@
 #include "core/text_price.h"
 #include "core/wallet.h"
 #include "customise/btn_pos.h"
+#include "customise/button3d.h"
 #include "customise/camera_garage.h"
 #include "customise/cine_touch.h"
 #include "customise/customize_panel.h"
@@ -345,6 +346,39 @@ void BuildCatalogue(Scene& scene, GameObject* root, CustomizePanel& panel, Custo
     }
 }
 
+/// Two buttons in the 3D scene, shown with the part buttons of the orbit view: a tap on the disc
+/// over the trunk opens the trunk, one beside the driver's door goes inside.
+void BuildHotspots(Scene& scene, CustomizePanel& panel)
+{
+    struct Spot {
+        const char* name;
+        std::string_view anchor;
+        Color color;
+        std::vector<std::function<void()>> actions;
+    };
+    const Spot spots[] = {
+        {"TrunkHotspot", kTrunkHotspotPos, {1, 0.7f, 0.15f, 1},
+         {[&panel] { panel.OpenTrunk("CustomizeButtons"); }, [&panel] { panel.OpenScript("TrunkBandScript"); }}},
+        {"DoorHotspot", kDoorHotspotPos, {0.3f, 0.8f, 1, 1}, {[&panel] { panel.HoodCamera(); }}}};
+    for (const Spot& s : spots) {
+        GameObject* spot = scene.CreateObject(s.name, panel._exteriorButtons);
+        auto paint = std::make_shared<Material>(std::string(s.name) + " Paint");
+        paint->SetMainColor(s.color);
+        paint->SetColor("_EmissionColor", {s.color.r * 0.5f, s.color.g * 0.5f, s.color.b * 0.5f, 1});
+        // A disc that faces the camera (the button turns its forward axis to it).
+        GameObject* disc = scene.CreateObject("Disc", spot);
+        disc->localRotation = Quat::Euler(90, 0, 0);
+        auto* r = disc->AddComponent<MeshRenderer>();
+        r->mesh.kind = MeshKind::Cylinder;
+        r->mesh.size = {0.38f, 0.04f, 0.38f};
+        r->materials = {paint};
+        r->castShadows = false;
+        spot->AddComponent<Collider>()->size = {0.42f, 0.42f, 0.08f};
+        spot->AddComponent<PositionButton>()->_posName = std::string(s.anchor);
+        spot->AddComponent<Button3d>()->pressActions = s.actions;
+    }
+}
+
 /// The plate-text panel: the text box and its gem price; the plate kinds are browsed above it.
 void BuildPlate(Scene& scene, GameObject* root, CustomizePanel& panel, Wallet* wallet)
 {
@@ -443,6 +477,7 @@ void BuildHubCustomise(Scene& scene, GameObject* canvas, UiManager& hub)
     btns->OpenSound = panel->OpenSound;
     btns->SelectSound = ui::Sound("Select", 0.3f);
     BuildCatalogue(scene, root, *panel, *btns);
+    BuildHotspots(scene, *panel);
     bar->FindChild("PlateBtn")->GetComponent<Button>()->OnClick(*panel, "OpenScript", {std::string("PlateScript")});
     // The trunk opens on its accessories.
     bar->FindChild("TrunkBtn")->GetComponent<Button>()->OnClick(*panel, "OpenScript", {std::string("TrunkBandScript")});
