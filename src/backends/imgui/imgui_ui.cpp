@@ -846,9 +846,9 @@ void Ui::DrawHud(ImDrawList* dl, const Dashboard& d, const std::vector<UiTouch>&
         ImVec2 a = ToScreen(x, y), b = ToScreen(x + w, y + h);
         dl->AddRectFilled(a, b, down ? IM_COL32(255, 255, 255, 110) : IM_COL32(15, 18, 24, 110), 14 * m_scale);
         dl->AddRect(a, b, IM_COL32(255, 255, 255, 120), 14 * m_scale, 0, 2 * m_scale);
-        const float px = textPx * m_scale;
-        ImVec2 ts = m_large->CalcTextSizeA(px, FLT_MAX, 0, text);
-        dl->AddText(m_large, px, ImVec2((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2), IM_COL32(255, 255, 255, 220), text);
+        // The captions speak the language on screen, like the scene's own controls.
+        const std::string caption = text;
+        DrawText(dl, text, ShownCaption(caption), a, b, textPx * m_scale, IM_COL32(255, 255, 255, 220), Align::Center);
     };
 
     // Gauges, bottom centre.
