@@ -129,8 +129,29 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
     auto glow = Paint("City Lights", {1, 0.93f, 0.75f, 1});
     day->CityMaterials = walls;
     day->CityMaterials.insert(day->CityMaterials.begin() + (walls.empty() ? 0 : 1), glow);
+    // The grass and the pavements follow the preset too: green, browner in autumn, white in snow.
+    // Their colour is all in the preset's picture, so the material itself is left white.
+    struct GroundArt {
+        MaterialPtr material;
+        Color colours[6]; // day, night, noon (autumn), afternoon, rain, snow
+    };
+    std::vector<GroundArt> grounds;
+    if (MaterialPtr grass = MaterialNamed(scene, "Grass"))
+        grounds.push_back({grass, {{0.32f, 0.45f, 0.26f, 1}, {0.32f, 0.45f, 0.26f, 1}, {0.42f, 0.42f, 0.22f, 1}, {0.36f, 0.44f, 0.24f, 1},
+                                   {0.25f, 0.37f, 0.21f, 1}, {0.86f, 0.88f, 0.93f, 1}}});
+    if (MaterialPtr pavement = MaterialNamed(scene, "Pavement"))
+        grounds.push_back({pavement, {{0.58f, 0.58f, 0.56f, 1}, {0.58f, 0.58f, 0.56f, 1}, {0.6f, 0.57f, 0.52f, 1}, {0.6f, 0.57f, 0.53f, 1},
+                                      {0.46f, 0.47f, 0.48f, 1}, {0.84f, 0.85f, 0.89f, 1}}});
+    for (const GroundArt& g : grounds) {
+        g.material->SetColor("_Color", Color::White());
+        day->CityMaterials.push_back(g.material);
+    }
     for (const char* g : {"Asphalt", "Ring Asphalt", "Pavement", "Grass"})
-        if (MaterialPtr m = MaterialNamed(scene, g)) day->GroundMaterials.push_back(m);
+        if (MaterialPtr m = MaterialNamed(scene, g)) {
+            // The ground's shine is rain water on it.
+            m->SetFloat("_MetallicIsWet", 1);
+            day->GroundMaterials.push_back(m);
+        }
 
     std::vector<TexturePtr>* sets[] = {&day->dayTextures, &day->nightTextures, &day->dayTextures, &day->_redTextures, &day->_rainTextures,
                                        &day->_snowTextures};
@@ -157,6 +178,10 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
             const MaterialPtr& m = day->CityMaterials[i];
             if (m == glow) {
                 textures.push_back(Plain(std::string("Lamp ") + a.name, {1, 1, 1, 1}));
+                continue;
+            }
+            if (auto g = std::find_if(grounds.begin(), grounds.end(), [&](const GroundArt& x) { return x.material == m; }); g != grounds.end()) {
+                textures.push_back(Plain(m->name + " " + a.name, g->colours[p]));
                 continue;
             }
             // The facade's own colour multiplies its texture; the set tints the stone and the glass.
@@ -209,21 +234,49 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
     day->_nightFlare = flares;
 
     // Rain and snow around the camera; the screen's rain drops while the car stands.
+    // Rain: thin pale streaks, slanted by a little wind, lit from within so the grey light of a
+    // rainy day does not swallow them.
     GameObject* rain = scene.CreateObject("Rain");
     auto* drops = rain->AddComponent<WeatherParticles>();
-    drops->material = Paint("Rain Drop", {0.7f, 0.78f, 0.9f, 0.5f});
+    drops->count = 700;
+    drops->halfSpan = 22;
+    drops->height = 16;
+    drops->fallSpeed = 16;
+    drops->wind = 2.5f;
+    drops->size = {0.022f, 0.9f, 0.022f};
+    drops->minScale = 0.7f;
+    drops->maxScale = 1.3f;
+    auto dropPaint = Paint("Rain Drop", {0.75f, 0.8f, 0.9f, 0.45f});
+    dropPaint->SetColor("_EmissionColor", {0.35f, 0.38f, 0.45f, 1});
+    drops->material = dropPaint;
+    // Snow: soft round flakes of several sizes, white in any light, swaying as they settle.
     GameObject* snow = scene.CreateObject("Snow");
     auto* flakes = snow->AddComponent<WeatherParticles>();
-    flakes->fallSpeed = 2.5f;
-    flakes->drift = 1.2f;
-    flakes->size = {0.12f, 0.12f, 0.12f};
-    flakes->material = Paint("Snow Flake", {1, 1, 1, 1});
+    flakes->count = 600;
+    flakes->halfSpan = 22;
+    flakes->height = 14;
+    flakes->fallSpeed = 1.6f;
+    flakes->drift = 0.9f;
+    flakes->size = {0.09f, 0.09f, 0.09f};
+    flakes->shape = MeshKind::Sphere;
+    flakes->minScale = 0.5f;
+    flakes->maxScale = 1.5f;
+    auto flakePaint = Paint("Snow Flake", {1, 1, 1, 0.9f});
+    flakePaint->SetColor("_EmissionColor", {0.7f, 0.72f, 0.75f, 1});
+    flakes->material = flakePaint;
     auto* screenRain = rain->AddComponent<Rain>();
     GameObject* screen = ui::Panel(scene, "_rainDrop", hud, ui::kFullScreen, Color::Clear());
-    auto dropPicture = ui::DiscPicture("ScreenDrop", 24, {0.8f, 0.88f, 1, 0.35f});
-    for (int k = 0; k < 14; ++k) {
-        const float x = float((k * 397) % 1180) + 40, y = float((k * 211) % 600) + 50, s = 14.0f + float((k * 7) % 16);
-        ui::Icon(scene, "Drop", screen, {x, y, s, s}, dropPicture);
+    auto dropPicture = ui::DiscPicture("ScreenDrop", 24, {0.8f, 0.88f, 1, 0.3f});
+    // Drops where they happen to land on the glass, of many sizes, a few run long.
+    unsigned seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (int k = 0; k < 22; ++k) {
+        const float x = 20 + next() * 1220, y = 20 + next() * 660, w = 7 + next() * next() * 26;
+        const float h = next() < 0.2f ? w * (1.8f + next()) : w * (0.85f + 0.3f * next());
+        ui::Icon(scene, "Drop", screen, {x, y, w, h}, dropPicture);
     }
     screen->SetActive(false);
     screenRain->_rainDrop = screen;
@@ -238,6 +291,7 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
     const float beyond = (ring && ring->Find("offset") ? float(ring->Find("offset")->AsNumber(275)) : 275) + 16;
     auto water = Paint("Sea", {0.1f, 0.3f, 0.5f, 1});
     water->SetFloat("_Metallic", 0.7f);
+    water->SetFloat("_MetallicIsWet", 1);
     for (int side = 0; side < 4; ++side) {
         const bool alongX = side < 2;
         const float c = (side % 2 == 0 ? -1.0f : 1.0f) * (beyond + 150);

@@ -14,13 +14,20 @@ class WeatherParticles : public Component {
     SG_COMPONENT(WeatherParticles)
 public:
     int count = 300;
-    /// Metres per second down, and the sideways drift of snow.
+    /// Metres per second down, the wind along world x (rain falls slanted along it), and the
+    /// swaying drift of snow.
     float fallSpeed = 14;
+    float wind = 0;
     float drift = 0;
     /// Half the side of the box around the camera, and its height.
     float halfSpan = 30;
     float height = 18;
     Vec3 size{0.03f, 0.6f, 0.03f};
+    MeshKind shape = MeshKind::Box;
+    /// Each drop or flake is drawn at a size between these shares of `size`, so they do not
+    /// all look alike.
+    float minScale = 1;
+    float maxScale = 1;
     MaterialPtr material;
 
     void Awake() override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "backends/traffic/lane_traffic.h"
 #include "core/keys.h"
 #include "garage/garage_fixture.h"
@@ -63,6 +65,12 @@ TEST(DayNight, EachStoredPresetSetsItsSkyLightTexturesAndWeather)
         EXPECT_EQ(d._snow->ActiveSelf(), c.snow);
         EXPECT_EQ(d.CityMaterials[1]->GetColor("_EmissionColor"), c.glow ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1));
         EXPECT_EQ(d.GroundMaterials[0]->GetFloat("_Metallic"), c.preset == 4 ? DayNight::kWetMetallic : 0.0f);
+        // The grass is a city material too: its picture follows the preset (white in snow).
+        const char* names[] = {"Day", "Night", "Noon", "Afternoon", "Rain", "Snow"};
+        auto grass = std::find_if(d.CityMaterials.begin(), d.CityMaterials.end(), [](const MaterialPtr& m) { return m->name == "Grass"; });
+        ASSERT_NE(grass, d.CityMaterials.end());
+        ASSERT_TRUE((*grass)->mainTexture());
+        EXPECT_EQ((*grass)->mainTexture()->name, std::string("Grass ") + names[c.preset]);
     }
 }
 

@@ -87,10 +87,10 @@ GLuint Link(const char* version, const std::vector<const char*>& vs, const std::
 enum LitFeature : unsigned {
     kMainTex = 1u << 0, kDecal1 = 1u << 1, kDecal2 = 1u << 2, kMatcap = 1u << 3, kTwoTone = 1u << 4,
     kReflect = 1u << 5, kReflectCube = 1u << 6, kSpecular = 1u << 7, kShadows = 1u << 8, kSoftShadows = 1u << 9,
-    kFog = 1u << 10, kProjected = 1u << 11,
+    kFog = 1u << 10, kProjected = 1u << 11, kWet = 1u << 12,
 };
 constexpr const char* kFeatureNames[] = {"MAIN_TEX", "DECAL1", "DECAL2", "MATCAP", "TWO_TONE", "REFLECT",
-                                         "REFLECT_CUBE", "SPECULAR", "SHADOWS", "SOFT_SHADOWS", "FOG", "PROJECTED"};
+                                         "REFLECT_CUBE", "SPECULAR", "SHADOWS", "SOFT_SHADOWS", "FOG", "PROJECTED", "WET"};
 
 struct LitProgram {
     GLuint id = 0;
@@ -533,6 +533,7 @@ MaterialState& Renderer::StateOf(const Material& material)
     s.frame = m_frame;
     s.mainTex = m_white;
     bool twoTone = false;
+    bool wetWhenMetallic = false;
     float fresnelScale = 1;
     // One walk over the bag per material and frame; the names are the ones the game's models set.
     for (const auto& [name, value] : material.Properties()) {
@@ -547,6 +548,7 @@ MaterialState& Renderer::StateOf(const Material& material)
         else if (name == "_ReflectionColor" && c) { s.reflection[0] = c->r; s.reflection[1] = c->g; s.reflection[2] = c->b; }
         else if (name == "_Metallic" && f) s.metallic = Clamp01(*f);
         else if (name == "_EmissionColor" && c) { s.emission[0] = c->r; s.emission[1] = c->g; s.emission[2] = c->b; }
+        else if (name == "_MetallicIsWet" && f) wetWhenMetallic = *f > 0;
         else if (t && *t) {
             if (name == "_MainTex") { s.mainTex = TextureName(*t); s.features |= kMainTex; }
             else if (name == "_MatcapTexture") { s.matcapTex = TextureName(*t); s.features |= kMatcap; }
@@ -560,6 +562,8 @@ MaterialState& Renderer::StateOf(const Material& material)
     if (s.reflection[3] > 0) s.features |= kReflect;
     else s.features &= ~unsigned(kReflectCube | kMatcap); // a matcap shows by the reflection strength
     if (s.reflection[3] > 0 || s.metallic > 0) s.features |= kSpecular;
+    // Ground whose shine is water: it mirrors the sky at a low angle rather than looking metal.
+    if (wetWhenMetallic && s.metallic > 0) s.features |= kWet;
     s.transparent = s.color[3] < 0.995f;
     return s;
 }

@@ -173,6 +173,13 @@ void main()
     float k = uReflection.a * mix(0.15 + 0.85 * fresnel, 1.0, uMetallic);
     color += env * uReflection.rgb * mix(vec3(1.0), paint, uMetallic) * k;
 #endif
+#ifdef WET
+    // Water on the ground: a mirror of the sky that grows towards a grazing view.
+    float ndv = clamp(dot(n, v), 0.0, 1.0);
+    float sheen = 0.06 + 0.94 * pow(1.0 - ndv, 4.0);
+    vec3 sky = SkyColor(reflect(-v, n));
+    color = mix(color, sky, clamp(sheen * uMetallic * 1.2, 0.0, 0.8));
+#endif
     color += uEmission;
 #ifdef FOG
     float f = clamp((length(uCameraPos - vWorldPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
