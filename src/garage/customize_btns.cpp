@@ -2,6 +2,7 @@
 
 #include "core/described_call.h"
 #include "garage/buy_item_ui.h"
+#include "garage/ch_script.h"
 #include "platform/engine.h"
 
 namespace sg {
@@ -100,6 +101,8 @@ void CustomizeBtns::Buy()
     KillAll();
     Show(Btn_Buy, true);
     Show(Btn_Buy_CH, true);
+    // A slot screen with buttons of its own shows the same choice on them.
+    if (ChScript* own = FindObjectOfType<ChScript>()) own->Buy_Btn();
 }
 
 void CustomizeBtns::Select()
@@ -107,11 +110,14 @@ void CustomizeBtns::Select()
     KillAll();
     Show(Btn_Select, true);
     Show(Btn_Select_CH, true);
+    if (ChScript* own = FindObjectOfType<ChScript>()) own->Select_Btn();
 }
 
 void CustomizeBtns::KillAll()
 {
     for (GameObject* o : {Btn_Buy, Btn_Select, Btn_Selected, Btn_Buy_CH, Btn_Select_CH, Btn_Selected_CH}) Show(o, false);
+    if (ChScript* own = FindObjectOfType<ChScript>())
+        for (GameObject* o : {own->Btn_Buy, own->Btn_Select, own->Btn_Selected}) Show(o, false);
 }
 
 void CustomizeBtns::WaitOn()

@@ -19,6 +19,7 @@
 #include "customise/touch_field.h"
 #include "customise/wheel_transform_slider.h"
 #include "garage/buy_item_ui.h"
+#include "garage/ch_script.h"
 #include "garage/customize_btns.h"
 #include "platform/mirroring.h"
 #include "platform/engine.h"
@@ -269,6 +270,36 @@ std::map<std::string, GameObject**> PanelObjects(CustomizePanel& p)
         {"M_MirrorScript", &p.M_MirrorScript}};
 }
 
+/// The dash figure's screen steps, buys and selects through a relay with buttons of its own
+/// (`ChScript`), laid over the position bar's shared ones while its slot is open: a step covers
+/// the arrows until it settles and leaves the dashboard lights off.
+void OwnButtons(Scene& scene, GameObject& controller, const std::string& slot, CustomizeBtns& btns)
+{
+    auto* own = controller.AddComponent<ChScript>();
+    own->SearchPart = slot;
+    // Places on the bar, given from the controller's own place on it (448, 14).
+    auto at = [](float x, float w) { return UiRect{x - 448, 0, w, 62}; };
+    Btn(scene, "OwnPrev", &controller, at(10, 80), "<")->OnClick(*own, "PrevBike");
+    Btn(scene, "OwnNext", &controller, at(100, 80), ">")->OnClick(*own, "NxtPart");
+    own->ImgWaitL = Group(scene, "ImgWaitL", &controller, at(10, 80), kCover);
+    own->ImgWait = Group(scene, "ImgWait", &controller, at(100, 80), kCover);
+    Button* buy = Btn(scene, "OwnBuy", &controller, at(600, 170), "Buy", ui::kAccent);
+    buy->OnClick(*own, "Buy");
+    Button* select = Btn(scene, "OwnSelect", &controller, at(600, 170), "Select", ui::kMoneyGold);
+    select->OnClick(*own, "Select");
+    GameObject* selected = Group(scene, "OwnSelected", &controller, at(600, 170), kMark);
+    ui::Text(scene, "Text", selected, {0, 0, 170, 62}, "Selected", 24);
+    own->Btn_Buy = &buy->gameObject();
+    own->Btn_Select = &select->gameObject();
+    own->Btn_Selected = selected;
+    select->OnClick([own, &btns] {
+        if (btns.Player && btns.SelectSound) btns.Player->PlayOneShot(btns.SelectSound);
+        own->Btn_Select->SetActive(false);
+        own->Btn_Selected->SetActive(true);
+    });
+    for (GameObject* o : {own->ImgWait, own->ImgWaitL, own->Btn_Buy, own->Btn_Select, selected}) o->SetActive(false);
+}
+
 /// The shared browsing buttons of the catalogue: a bar for mount slots and one for position
 /// slots, each with the slot controllers that belong to it, the buy, select and selected marks and
 /// the arrow covers.
@@ -320,6 +351,7 @@ void BuildCatalogue(Scene& scene, GameObject* root, CustomizePanel& panel, Custo
         GameObject* bar = slot.position ? panel.CHCustomizeButtons : panel.CustomizeButtons;
         Label* title = ui::Text(scene, slot.controller, bar, {slot.position ? 448.0f : 190.0f, 14, 150, 62}, slot.caption, 22);
         title->gameObject().AddComponent<BuyItemUI>()->SearchPart = slot.slot;
+        if (slot.controller == "DecorativeScript") OwnButtons(scene, title->gameObject(), slot.slot, btns);
         if (auto it = objects.find(slot.controller); it != objects.end()) *it->second = &title->gameObject();
 
         const std::string browse = slot.position ? "CHCustomizeButtons" : "CustomizeButtons";
