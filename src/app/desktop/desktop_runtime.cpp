@@ -256,6 +256,9 @@ void Runtime::Draw(Engine& engine, bool interactive, FrameCosts* costs)
         costs->uiMs += Ms(uiBuilt - uiStart);
         costs->presentMs += Ms(presented - uiDrawn);
         costs->drawCalls = s.drawCalls;
+        costs->shadowDrawCalls = s.shadowDrawCalls;
+        costs->triangles = s.triangles;
+        costs->stillShadowFrames += s.stillShadowsDrawn ? 1 : 0;
         costs->width = width;
         costs->height = height;
         costs->driver = m_renderer->DriverName();

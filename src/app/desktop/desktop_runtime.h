@@ -41,7 +41,10 @@ struct FrameCosts {
     double submitMs = 0;       ///< issuing draw calls (scene and interface) to the driver
     double presentMs = 0;      ///< copying to the window and swapping, where the driver finishes
     double processCpuMs = 0;   ///< CPU time of the whole process, driver threads included
-    int drawCalls = 0;         ///< scene draw calls per frame (shadow pass not counted)
+    int drawCalls = 0;         ///< scene draw calls in the last frame (shadow pass not counted)
+    int shadowDrawCalls = 0;   ///< shadow-pass draw calls in the last frame
+    int triangles = 0;         ///< triangles in the view in the last frame
+    int stillShadowFrames = 0; ///< frames that drew the shadows of what stands still again
     int width = 0, height = 0; ///< frame size in pixels
     std::string driver;        ///< the OpenGL driver
     double Fps() const { return seconds > 0 ? frames / seconds : 0; }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/kits/decal.h"
+#include "platform/kits/vehicle_kit.h"
 #include "platform/log.h"
 
 namespace sg {
@@ -28,9 +30,31 @@ double MsSince(SteadyClock::time_point t)
 }
 
 // Texture units, fixed per sampler so a unit never changes its sampler type.
-enum Unit { kUnitMain = 0, kUnitMatcap, kUnitDecal1, kUnitDecal2, kUnitCube, kUnitShadow, kUnitScene, kUnitLut };
+enum Unit { kUnitMain = 0, kUnitMatcap, kUnitDecal1, kUnitDecal2, kUnitCube, kUnitShadow, kUnitScene, kUnitLut, kUnitMovingShadow };
 
-constexpr float kShadowDistance = 60;   // metres of the view that get shadows
+// Shadows come from two maps around the player's car. The first holds what stands still (the
+// city) and is drawn again only when the car has left its middle part, the light turned or
+// something in it appeared, went or started moving; the second holds what moves (cars) and is drawn
+// every frame, tighter around the car so its own shadow stays sharp.
+struct ShadowQuality {
+    int stillSize;     ///< texels a side of the map of what stands still
+    float stillHalf;   ///< metres from its centre to its edge
+    int movingSize;
+    float movingHalf;
+    float detail;      ///< objects smaller than this share of their distance are not drawn
+};
+constexpr ShadowQuality kShadowQuality[3] = {
+    {1024, 32, 512, 14, 0.006f},  // low: a low-end phone
+    {2048, 44, 1024, 18, 0.004f}, // medium
+    {2048, 52, 1024, 20, 0.0025f}, // high
+};
+/// The still map is drawn again once the car is this share of its half-width off its centre.
+constexpr float kRecentre = 0.3f;
+/// Frames an object must stand still before its shadow counts as still (5 s), so traffic that
+/// waits for a moment does not make the still map draw again.
+constexpr std::int64_t kStillFrames = 300;
+/// Round meshes this far away (metres) are drawn with half their segments.
+constexpr float kCoarseDistance = 45;
 // Instance attributes: four columns of the model matrix, three of the normal matrix.
 constexpr GLuint kFirstInstanceAttribute = 3;
 constexpr int kInstanceVectors = 7;
@@ -95,14 +119,15 @@ constexpr const char* kFeatureNames[] = {"MAIN_TEX", "DECAL1", "DECAL2", "MATCAP
 struct LitProgram {
     GLuint id = 0;
     std::int64_t globalsFrame = -1; ///< the frame whose view, light and fog it holds
-    GLint viewProj, lightViewProj, color, secondary, fresnel, reflection, metallic, emission,
+    GLint viewProj, lightViewProj, movingViewProj, movingTexel, color, secondary, fresnel, reflection, metallic, emission,
         cameraPos, view, lightDir, lightColor, ambient, shadowTexel, skyTop, skyHorizon, fog, fogColor, decalInverse,
         decalForward;
     void Locate()
     {
         auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
         viewProj = u("uViewProj");
-        lightViewProj = u("uLightViewProj"); color = u("uColor"); secondary = u("uSecondary");
+        lightViewProj = u("uLightViewProj"); movingViewProj = u("uMovingViewProj"); movingTexel = u("uMovingTexel");
+        color = u("uColor"); secondary = u("uSecondary");
         fresnel = u("uFresnel"); reflection = u("uReflection"); metallic = u("uMetallic"); emission = u("uEmission");
         cameraPos = u("uCameraPos"); view = u("uView"); lightDir = u("uLightDir"); lightColor = u("uLightColor");
         ambient = u("uAmbient"); shadowTexel = u("uShadowTexel"); skyTop = u("uSkyTop");
@@ -115,15 +140,16 @@ struct LitProgram {
         glUniform1i(u("uDecal2Tex"), kUnitDecal2);
         glUniform1i(u("uCubeTex"), kUnitCube);
         glUniform1i(u("uShadowTex"), kUnitShadow);
+        glUniform1i(u("uMovingShadowTex"), kUnitMovingShadow);
     }
 };
 
 // What every lit program of a frame shares.
 struct FrameGlobals {
-    Mat4 viewProj, view, lightViewProj;
+    Mat4 viewProj, view, lightViewProj, movingViewProj;
     Vec3 eye, toLight, lightColor, ambient, skyTop, skyHorizon, fogColor;
     float fog[4];
-    float shadowTexel;
+    float shadowTexel, movingTexel;
 };
 
 struct GpuMesh {
@@ -183,6 +209,8 @@ struct DrawItem {
     bool castShadows;
     bool road;
     bool ground;
+    bool moving;          ///< moved within the last kStillFrames frames
+    std::uint64_t caster; ///< who casts the shadow, for the still map's signature
     bool firstPass; ///< the mesh's own material, not an overlay pass drawn on top
     int layer;
 };
@@ -203,6 +231,48 @@ struct DecalDraw {
     std::size_t item;
     std::size_t decal;
 };
+
+// Where a shadow caster was last frame, to tell moving objects from still ones.
+struct Motion {
+    Vec3 position, scale;
+    Quat rotation;
+    std::int64_t seen = 0;
+    std::int64_t moved = std::numeric_limits<std::int64_t>::min() / 2;
+};
+
+struct ShadowTarget {
+    GLuint fbo = 0, tex = 0;
+    int size = 0;
+    const ShadowQuality* quality = nullptr; ///< the level it was made for
+    Mat4 viewProj;
+};
+
+std::uint64_t Mix(std::uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+// An orthographic box along the light around `centre` (in light space), `half` metres to a side.
+Mat4 LightBox(const Mat4& lightView, const Vec3& centre, float half, float depth)
+{
+    Mat4 shift;
+    shift.At(0, 3) = -centre.x;
+    shift.At(1, 3) = -centre.y;
+    shift.At(2, 3) = -(centre.z - depth / 2);
+    return Mat4::Ortho(half, half, 0, depth) * shift * lightView;
+}
+
+// A light-space point moved onto whole texels, so shadow edges do not crawl as the box moves.
+Vec3 SnapToTexels(Vec3 p, float half, int size)
+{
+    const float texel = 2 * half / float(size);
+    p.x = std::floor(p.x / texel) * texel;
+    p.y = std::floor(p.y / texel) * texel;
+    return p;
+}
 
 void Rgba(float out[4], const Color& c)
 {
@@ -245,13 +315,16 @@ public:
 
 private:
     void EnsureTargets(int width, int height);
-    void EnsureShadowMap(int size);
+    void EnsureSceneTarget();
+    static void SetUpColorTarget(int width, int height);
+    void EnsureShadowMap(ShadowTarget& target, int size);
+    void PlaceShadows(Engine& engine, const Light& sun, const Vec3& eye, const Vec3& forward, int level);
     const GpuMesh& MeshFor(const Mesh& mesh);
     MaterialState& StateOf(const Material& material);
     void Gather(Scene& scene, const Frustum& frustum, const Vec3& eye);
-    void BuildPasses(const Mat4* lightViewProj);
+    void BuildPasses(bool shadows);
     void DrawBatch(const GpuMesh& mesh, std::size_t firstInstance, GLsizei instances);
-    void DrawShadows(const Mat4& lightViewProj);
+    void DrawShadows(const ShadowTarget& target, const std::vector<std::size_t>& order, std::size_t base);
     void DrawItems(const std::vector<std::size_t>& order, std::size_t base);
     void GatherDecals();
     void DrawDecals(std::size_t base);
@@ -271,17 +344,32 @@ private:
     LitProgram* m_current = nullptr;
     FrameGlobals m_globals;
     unsigned m_frameFeatures = 0;
-    GLuint m_depthProgram = 0, m_skyProgram = 0, m_gradeProgram = 0;
+    GLuint m_depthProgram = 0, m_skyProgram = 0;
+    // The colour effect with and without sharpening (bit 0) and a lookup table (bit 1).
+    struct GradeProgram {
+        GLuint id = 0;
+        GLint values = -1;
+    } m_grade[4];
+    GradeProgram& Grade(bool sharpen, bool lut);
     GLint m_depthViewProj = -1;
     GLint m_skyInvViewProj = -1, m_skyCameraPos = -1, m_skyTop = -1, m_skyHorizon = -1, m_skyFog = -1, m_skyFogColor = -1;
-    GLint m_gradeValues = -1, m_gradeTexel = -1, m_gradeLutOn = -1;
     GLuint m_emptyVao = 0;
 
     int m_width = 0, m_height = 0;
     GLuint m_frameFbo = 0, m_frameColor = 0, m_depth = 0;
     GLuint m_sceneFbo = 0, m_sceneColor = 0;
-    GLuint m_shadowFbo = 0, m_shadowTex = 0;
-    int m_shadowSize = 0;
+    int m_sceneWidth = 0, m_sceneHeight = 0;
+    ShadowTarget m_stillShadow, m_movingShadow;
+    // The still map as last drawn: its light, level, centre in light space and what was in it.
+    bool m_stillValid = false;
+    Quat m_stillLight;
+    int m_stillLevel = -1;
+    Vec3 m_stillCentre;
+    std::uint64_t m_stillSignature = 0;
+    bool m_drawStill = false;
+    bool m_movingEmpty = false; ///< the moving map holds nothing since it was last cleared
+    std::unordered_map<const MeshRenderer*, Motion> m_motion;
+    const ShadowQuality* m_quality = &kShadowQuality[2];
 
     GLuint m_white = 0, m_whiteCube = 0;
     TexturePtr m_roadTexture;
@@ -293,7 +381,7 @@ private:
     MaterialState m_roadDefault;
     std::vector<DrawItem> m_items;
     // This frame's draw orders, and the instance data of all three passes in that order.
-    std::vector<std::size_t> m_shadowOrder, m_opaqueOrder, m_transparentOrder;
+    std::vector<std::size_t> m_shadowOrder, m_movingOrder, m_opaqueOrder, m_transparentOrder;
     std::vector<float> m_instanceData;
     GLuint m_instanceVbo = 0;
     std::vector<MeshRenderer*> m_renderers;
@@ -313,15 +401,16 @@ Renderer::~Renderer()
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [key, t] : m_textures) glDeleteTextures(1, &t.name);
-    GLuint textures[] = {m_frameColor, m_sceneColor, m_shadowTex, m_white, m_whiteCube};
-    glDeleteTextures(5, textures);
-    GLuint fbos[] = {m_frameFbo, m_sceneFbo, m_shadowFbo};
-    glDeleteFramebuffers(3, fbos);
+    GLuint textures[] = {m_frameColor, m_sceneColor, m_stillShadow.tex, m_movingShadow.tex, m_white, m_whiteCube};
+    glDeleteTextures(6, textures);
+    GLuint fbos[] = {m_frameFbo, m_sceneFbo, m_stillShadow.fbo, m_movingShadow.fbo};
+    glDeleteFramebuffers(4, fbos);
     glDeleteRenderbuffers(1, &m_depth);
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteBuffers(1, &m_instanceVbo);
     for (auto& [features, p] : m_programs) glDeleteProgram(p.id);
-    for (GLuint p : {m_depthProgram, m_skyProgram, m_gradeProgram}) glDeleteProgram(p);
+    for (GLuint p : {m_depthProgram, m_skyProgram}) glDeleteProgram(p);
+    for (const GradeProgram& g : m_grade) glDeleteProgram(g.id);
 }
 
 bool Renderer::Init(std::string& error)
@@ -352,8 +441,7 @@ bool Renderer::Init(std::string& error)
         }
     m_depthProgram = Link(version, {shaders::kDepthVertex}, {shaders::kDepthFragment}, error);
     m_skyProgram = Link(version, {shaders::kScreenVertex}, {shaders::kSkyFunction, shaders::kSkyFragment}, error);
-    m_gradeProgram = Link(version, {shaders::kScreenVertex}, {shaders::kGradeFragment}, error);
-    if (!m_depthProgram || !m_skyProgram || !m_gradeProgram) return false;
+    if (!m_depthProgram || !m_skyProgram || !Grade(false, false).id) return false;
     m_depthViewProj = glGetUniformLocation(m_depthProgram, "uViewProj");
     m_skyInvViewProj = glGetUniformLocation(m_skyProgram, "uInvViewProj");
     m_skyCameraPos = glGetUniformLocation(m_skyProgram, "uCameraPos");
@@ -361,13 +449,6 @@ bool Renderer::Init(std::string& error)
     m_skyHorizon = glGetUniformLocation(m_skyProgram, "uSkyHorizon");
     m_skyFog = glGetUniformLocation(m_skyProgram, "uFog");
     m_skyFogColor = glGetUniformLocation(m_skyProgram, "uFogColor");
-    glUseProgram(m_gradeProgram);
-    glUniform1i(glGetUniformLocation(m_gradeProgram, "uScene"), kUnitScene);
-    m_gradeValues = glGetUniformLocation(m_gradeProgram, "uGrade");
-    m_gradeTexel = glGetUniformLocation(m_gradeProgram, "uTexel");
-    glUniform1i(glGetUniformLocation(m_gradeProgram, "uLut"), kUnitLut);
-    m_gradeLutOn = glGetUniformLocation(m_gradeProgram, "uLutOn");
-    glUseProgram(0);
     glGenVertexArrays(1, &m_emptyVao);
     glGenBuffers(1, &m_instanceVbo);
 
@@ -389,8 +470,28 @@ bool Renderer::Init(std::string& error)
     m_defaultMaterial.mainTex = m_white;
     m_roadDefault.mainTex = TextureName(m_roadTexture);
     m_roadDefault.features = kMainTex;
-    EnsureShadowMap(1);
+    EnsureShadowMap(m_stillShadow, 1);
+    EnsureShadowMap(m_movingShadow, 1);
     return true;
+}
+
+Renderer::GradeProgram& Renderer::Grade(bool sharpen, bool lut)
+{
+    GradeProgram& g = m_grade[(sharpen ? 1 : 0) | (lut ? 2 : 0)];
+    if (g.id) return g;
+    const char* defines = sharpen && lut ? "#define SHARPEN\n#define LUT\n" : sharpen ? "#define SHARPEN\n" : lut ? "#define LUT\n" : "";
+    std::string error;
+    g.id = Link(m_version, {shaders::kScreenVertex}, {defines, shaders::kGradeFragment}, error);
+    if (!g.id) {
+        LogError("gl", error);
+        return g;
+    }
+    glUseProgram(g.id);
+    glUniform1i(glGetUniformLocation(g.id, "uScene"), kUnitScene);
+    glUniform1i(glGetUniformLocation(g.id, "uLut"), kUnitLut);
+    g.values = glGetUniformLocation(g.id, "uGrade");
+    glUseProgram(0);
+    return g;
 }
 
 void Renderer::EnsureTargets(int width, int height)
@@ -400,49 +501,75 @@ void Renderer::EnsureTargets(int width, int height)
     m_height = height;
     if (!m_frameFbo) {
         glGenFramebuffers(1, &m_frameFbo);
-        glGenFramebuffers(1, &m_sceneFbo);
         glGenTextures(1, &m_frameColor);
-        glGenTextures(1, &m_sceneColor);
         glGenRenderbuffers(1, &m_depth);
     }
-    for (GLuint tex : {m_frameColor, m_sceneColor}) {
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
+    glBindTexture(GL_TEXTURE_2D, m_frameColor);
+    SetUpColorTarget(width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    // Both targets share the depth buffer: the scene goes into one of them, never both.
-    for (auto [fbo, color] : {std::pair{m_frameFbo, m_frameColor}, std::pair{m_sceneFbo, m_sceneColor}}) {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) LogError("gl", "frame target incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_frameColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) LogError("gl", "frame target incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (m_sceneFbo) EnsureSceneTarget();
+}
+
+void Renderer::SetUpColorTarget(int width, int height)
+{
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// The scene's own target, for the colour effect to read: made the first time the effect is on.
+// It shares the frame's depth buffer: the scene goes into one of the two, never both.
+void Renderer::EnsureSceneTarget()
+{
+    if (m_sceneFbo && m_sceneWidth == m_width && m_sceneHeight == m_height) return;
+    if (!m_sceneFbo) {
+        glGenFramebuffers(1, &m_sceneFbo);
+        glGenTextures(1, &m_sceneColor);
     }
+    m_sceneWidth = m_width;
+    m_sceneHeight = m_height;
+    glBindTexture(GL_TEXTURE_2D, m_sceneColor);
+    SetUpColorTarget(m_width, m_height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) LogError("gl", "scene target incomplete");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::EnsureShadowMap(int size)
+void Renderer::EnsureShadowMap(ShadowTarget& target, int size)
 {
-    if (size == m_shadowSize) return;
-    m_shadowSize = size;
-    if (!m_shadowTex) {
-        glGenTextures(1, &m_shadowTex);
-        glGenFramebuffers(1, &m_shadowFbo);
+    if (size == target.size && m_quality == target.quality) return;
+    target.quality = m_quality;
+    target.size = size;
+    if (&target == &m_stillShadow) m_stillValid = false;
+    if (!target.tex) {
+        glGenTextures(1, &target.tex);
+        glGenFramebuffers(1, &target.fbo);
     }
-    glBindTexture(GL_TEXTURE_2D, m_shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, target.tex);
+    // 16 bits over the light's 300 m are 5 mm steps, finer than any bias: half the memory and
+    // the bandwidth of 24.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    // A linear lookup compares four texels: free on a GPU, four times the work on a software
+    // rasteriser, where one sample has to do below the high quality level.
+    const GLint filter = m_software && m_quality != &kShadowQuality[2] ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTex, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.tex, 0);
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
@@ -580,22 +707,49 @@ void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
         Vec3 scale = o.LossyScale();
         Vec3 extents = MeshExtents(r->mesh).Scaled(scale);
         float radius = 0.5f * Vec3{std::abs(extents.x), std::abs(extents.y), std::abs(extents.z)}.Length() + 0.01f;
-        const bool visible = frustum.SphereVisible(pos, radius);
+        const float distance = (pos - eye).Length();
+        // Small things far away (lamps, badges, a distant car's mirrors) cover less than a pixel
+        // or two: they are left out of the view, though they may still cast a shadow.
+        const bool visible = frustum.SphereVisible(pos, radius) && radius >= m_quality->detail * distance;
         if (!visible && !r->castShadows) {
             ++m_stats.culled;
             continue;
         }
         Vec3 drawScale = IsUnitMeshKind(r->mesh.kind) ? scale.Scaled(UnitMeshScale(r->mesh)) : scale;
-        const GpuMesh& mesh = MeshFor(r->mesh);
+        const bool round = r->mesh.kind == MeshKind::Cylinder || r->mesh.kind == MeshKind::Sphere;
+        const GpuMesh* meshPtr = nullptr;
+        if (round && distance > kCoarseDistance && r->mesh.segments > 8) {
+            Mesh coarse = r->mesh;
+            coarse.segments = std::max(6, r->mesh.segments / 2);
+            meshPtr = &MeshFor(coarse);
+        } else {
+            meshPtr = &MeshFor(r->mesh);
+        }
+        const GpuMesh& mesh = *meshPtr;
         const bool road = r->mesh.kind == MeshKind::RoadStrip;
         // Ground pieces lie under everything: they receive shadows, and casting them would fill
         // the whole shadow map for nothing.
         const bool ground = road || r->mesh.kind == MeshKind::Plane;
+        bool moving = false;
+        std::uint64_t caster = 0;
+        if (r->castShadows && !ground) {
+            Motion& m = m_motion[r];
+            if (m.seen != 0 && (m.position != pos || m.rotation != rot || m.scale != scale)) m.moved = m_frame;
+            m.position = pos;
+            m.rotation = rot;
+            m.scale = scale;
+            m.seen = m_frame;
+            moving = m_frame - m.moved < kStillFrames;
+            std::uint32_t size[3];
+            std::memcpy(size, &r->mesh.size, sizeof size);
+            caster = Mix(std::uint64_t(reinterpret_cast<std::uintptr_t>(r)) ^ Mix(size[0] ^ (std::uint64_t(size[1]) << 32)) ^
+                         Mix(size[2] + std::uint64_t(r->mesh.kind)));
+        }
         auto add = [&](MaterialState* state, bool castShadows, bool inView, bool firstPass) {
             // A road strip without a picture of its own gets the generated road surface.
             unsigned features = state->features | (road ? unsigned(kMainTex) : 0u);
             DrawItem item{&mesh, inView ? state : nullptr, features, Mat4::Trs(pos, rot, drawScale), {}, pos, radius,
-                          (pos - eye).Length(), castShadows && !ground, road, ground, firstPass, o.layer};
+                          distance, castShadows && !ground, road, ground, moving, caster, firstPass, o.layer};
             NormalMatrix(rot, drawScale, item.normal);
             m_items.push_back(item);
         };
@@ -612,21 +766,35 @@ void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
     }
 }
 
-void Renderer::BuildPasses(const Mat4* lightViewProj)
+void Renderer::BuildPasses(bool shadows)
 {
     m_shadowOrder.clear();
+    m_movingOrder.clear();
     m_opaqueOrder.clear();
     m_transparentOrder.clear();
-    if (lightViewProj) {
-        const Frustum lightFrustum(*lightViewProj);
+    if (shadows) {
+        const Frustum still(m_stillShadow.viewProj);
+        const Frustum moving(m_movingShadow.viewProj);
+        // What stands still in the still map, as a sum that does not depend on the order of the
+        // scene: when it differs from the one last drawn, the map is drawn again.
+        std::uint64_t signature = 0;
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             const DrawItem& item = m_items[i];
             if (!item.castShadows || (item.material && item.material->transparent)) continue;
-            if (lightFrustum.SphereVisible(item.centre, item.radius)) m_shadowOrder.push_back(i);
+            if (item.moving) {
+                if (moving.SphereVisible(item.centre, item.radius)) m_movingOrder.push_back(i);
+            } else if (still.SphereVisible(item.centre, item.radius)) {
+                m_shadowOrder.push_back(i);
+                signature += item.caster;
+            }
         }
+        if (signature != m_stillSignature) m_drawStill = true;
+        m_stillSignature = signature;
+        if (!m_drawStill) m_shadowOrder.clear();
         // Depth only: everything with the same mesh goes in one call.
-        std::sort(m_shadowOrder.begin(), m_shadowOrder.end(),
-                  [this](std::size_t a, std::size_t b) { return m_items[a].mesh < m_items[b].mesh; });
+        auto byMesh = [this](std::size_t a, std::size_t b) { return m_items[a].mesh < m_items[b].mesh; };
+        std::sort(m_shadowOrder.begin(), m_shadowOrder.end(), byMesh);
+        std::sort(m_movingOrder.begin(), m_movingOrder.end(), byMesh);
     }
     for (std::size_t i = 0; i < m_items.size(); ++i)
         if (const MaterialState* m = m_items[i].material) (m->transparent ? m_transparentOrder : m_opaqueOrder).push_back(i);
@@ -653,7 +821,7 @@ void Renderer::BuildPasses(const Mat4* lightViewProj)
             m_instanceData.push_back(0);
         }
     };
-    for (const auto* order : {&m_shadowOrder, &m_opaqueOrder, &m_transparentOrder})
+    for (const auto* order : {&m_shadowOrder, &m_movingOrder, &m_opaqueOrder, &m_transparentOrder})
         for (std::size_t i : *order) instance(m_items[i]);
     for (const DecalDraw& d : m_decalDraws) instance(m_items[d.item]);
 }
@@ -746,27 +914,58 @@ void Renderer::DrawBatch(const GpuMesh& mesh, std::size_t firstInstance, GLsizei
     glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, instances);
 }
 
-void Renderer::DrawShadows(const Mat4& lightViewProj)
+void Renderer::DrawShadows(const ShadowTarget& target, const std::vector<std::size_t>& order, std::size_t base)
 {
-    const int size = m_shadowSize;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
-    glViewport(0, 0, size, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, target.size, target.size);
     glClear(GL_DEPTH_BUFFER_BIT);
+    if (order.empty()) return;
     glUseProgram(m_depthProgram);
-    glUniformMatrix4fv(m_depthViewProj, 1, GL_FALSE, lightViewProj.m);
+    glUniformMatrix4fv(m_depthViewProj, 1, GL_FALSE, target.viewProj.m);
+    // The faces turned to the light only: half the triangles. Culling those instead (keeping the
+    // far sides) let light leak along kerbs and slabs whose undersides lie on the road.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    glDisable(GL_CULL_FACE);
-    for (std::size_t i = 0; i < m_shadowOrder.size();) {
-        const GpuMesh* mesh = m_items[m_shadowOrder[i]].mesh;
+    glEnable(GL_CULL_FACE);
+    for (std::size_t i = 0; i < order.size();) {
+        const GpuMesh* mesh = m_items[order[i]].mesh;
         std::size_t end = i + 1;
-        while (end < m_shadowOrder.size() && m_items[m_shadowOrder[end]].mesh == mesh) ++end;
-        DrawBatch(*mesh, i, GLsizei(end - i));
+        while (end < order.size() && m_items[order[end]].mesh == mesh) ++end;
+        DrawBatch(*mesh, base + i, GLsizei(end - i));
         ++m_stats.shadowDrawCalls;
         i = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::PlaceShadows(Engine& engine, const Light& sun, const Vec3& eye, const Vec3& forward, int level)
+{
+    const ShadowQuality& q = kShadowQuality[level];
+    EnsureShadowMap(m_stillShadow, q.stillSize);
+    EnsureShadowMap(m_movingShadow, q.movingSize);
+    // Around the player's car when there is one near the view, else around a point ahead.
+    Vec3 car = eye + forward * 8.0f;
+    if (VehicleKit* kit = engine.services.vehicles)
+        if (VehicleController* v = kit->PlayerVehicle())
+            if (GameObject* o = v->Object(); o && o->ActiveInHierarchy() && (o->Position() - eye).Length() < 40)
+                car = o->Position();
+    const Quat lightRot = sun.gameObject().Rotation();
+    const Mat4 lightView = Mat4::View({0, 0, 0}, lightRot);
+    // The still map reaches further ahead than behind: that is where the car is going.
+    const Vec3 ahead = lightView.TransformPoint(car + forward * (q.stillHalf * 0.35f));
+    const bool moved = std::abs(ahead.x - m_stillCentre.x) > q.stillHalf * kRecentre ||
+                       std::abs(ahead.y - m_stillCentre.y) > q.stillHalf * kRecentre ||
+                       std::abs(ahead.z - m_stillCentre.z) > kShadowDepth * 0.25f;
+    m_drawStill = !m_stillValid || moved || !(lightRot == m_stillLight) || level != m_stillLevel;
+    if (m_drawStill) {
+        m_stillCentre = SnapToTexels(ahead, q.stillHalf, q.stillSize);
+        m_stillLight = lightRot;
+        m_stillLevel = level;
+        m_stillValid = true;
+    }
+    m_stillShadow.viewProj = LightBox(lightView, m_stillCentre, q.stillHalf, kShadowDepth);
+    const Vec3 around = SnapToTexels(lightView.TransformPoint(car), q.movingHalf, q.movingSize);
+    m_movingShadow.viewProj = LightBox(lightView, around, q.movingHalf, kShadowDepth);
 }
 
 LitProgram& Renderer::Program(unsigned features)
@@ -795,6 +994,8 @@ void Renderer::UseProgram(LitProgram& p)
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, g.viewProj.m);
     glUniformMatrix4fv(p.view, 1, GL_FALSE, g.view.m);
     glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, g.lightViewProj.m);
+    glUniformMatrix4fv(p.movingViewProj, 1, GL_FALSE, g.movingViewProj.m);
+    glUniform2f(p.movingTexel, g.movingTexel, g.movingTexel);
     glUniform3f(p.cameraPos, g.eye.x, g.eye.y, g.eye.z);
     glUniform3f(p.lightDir, g.toLight.x, g.toLight.y, g.toLight.z);
     glUniform3f(p.lightColor, g.lightColor.x, g.lightColor.y, g.lightColor.z);
@@ -854,6 +1055,7 @@ void Renderer::DrawItems(const std::vector<std::size_t>& order, std::size_t base
             }
             DrawBatch(*item.mesh, base + i, GLsizei(end - i));
             ++m_stats.drawCalls;
+            m_stats.triangles += int(item.mesh->count / 3 * GLsizei(end - i));
         }
         i = end;
     }
@@ -912,31 +1114,17 @@ void Renderer::Render(Engine& engine, int width, int height)
     const Mat4 viewProj = Mat4::Perspective(camera->fieldOfView, aspect, nearZ, farZ) * view;
     const Frustum frustum(viewProj);
 
+    const int level = std::clamp(engine.renderQuality.level, 0, 2);
+    m_quality = &kShadowQuality[level];
     m_items.clear();
     for (Scene* s : scenes)
         if (s) Gather(*s, frustum, eye);
     GatherDecals();
 
-    // Shadows: an orthographic box around the part of the view nearest the camera, moved in whole
-    // shadow-map texels so the edges do not crawl as the camera moves.
     const bool shadows = sun && sun->shadows && engine.renderQuality.shadows;
-    const int shadowSize = engine.renderQuality.level <= 0 ? 1024 : 2048;
-    Mat4 lightViewProj;
-    if (shadows) {
-        Quat lightRot = sun->gameObject().Rotation();
-        Vec3 focus = eye + (eyeRotation * Vec3::Forward()) * (kShadowDistance * 0.4f);
-        Mat4 lightView = Mat4::View({0, 0, 0}, lightRot);
-        Vec3 f = lightView.TransformPoint(focus);
-        float texel = 2 * kShadowDistance / float(shadowSize);
-        f.x = std::floor(f.x / texel) * texel;
-        f.y = std::floor(f.y / texel) * texel;
-        Mat4 shift;
-        shift.At(0, 3) = -f.x;
-        shift.At(1, 3) = -f.y;
-        shift.At(2, 3) = -(f.z - kShadowDepth / 2);
-        lightViewProj = Mat4::Ortho(kShadowDistance, kShadowDistance, 0, kShadowDepth) * shift * lightView;
-    }
-    BuildPasses(shadows ? &lightViewProj : nullptr);
+    if (shadows) PlaceShadows(engine, *sun, eye, eyeRotation * Vec3::Forward(), level);
+    else m_stillValid = false;
+    BuildPasses(shadows);
     m_stats.prepareMs = MsSince(start);
     const auto submitStart = SteadyClock::now();
 
@@ -953,12 +1141,21 @@ void Renderer::Render(Engine& engine, int width, int height)
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_instanceData.size() * sizeof(float)), m_instanceData.data(), GL_STREAM_DRAW);
     if (shadows) {
-        EnsureShadowMap(shadowSize);
-        DrawShadows(lightViewProj);
+        if (m_drawStill) DrawShadows(m_stillShadow, m_shadowOrder, 0);
+        m_stats.stillShadowsDrawn = m_drawStill;
+        // An empty moving map stays empty: no need to clear it again.
+        if (!m_movingOrder.empty() || !m_movingEmpty) DrawShadows(m_movingShadow, m_movingOrder, m_shadowOrder.size());
+        m_movingEmpty = m_movingOrder.empty();
+        m_drawStill = false;
     }
 
     const std::shared_ptr<ColorLookup>& grade = camera->colorLookup;
-    const bool graded = grade && grade->enabled;
+    // The effect at its neutral values changes nothing: the scene then goes straight to the frame,
+    // which saves a pass over every pixel.
+    const bool graded = grade && grade->enabled &&
+                        (grade->lookupTable || grade->saturation != 0 || grade->brightness != 0 || grade->contrast != 0 ||
+                         grade->sharpness != 0);
+    if (graded) EnsureSceneTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, graded ? m_sceneFbo : m_frameFbo);
     glViewport(0, 0, width, height);
     glClearColor(camera->background.r, camera->background.g, camera->background.b, 1);
@@ -968,7 +1165,8 @@ void Renderer::Render(Engine& engine, int width, int height)
     FrameGlobals& g = m_globals;
     g.viewProj = viewProj;
     g.view = view;
-    g.lightViewProj = lightViewProj;
+    g.lightViewProj = m_stillShadow.viewProj;
+    g.movingViewProj = m_movingShadow.viewProj;
     g.eye = eye;
     g.toLight = sun ? -(sun->gameObject().Rotation() * Vec3::Forward()) : Vec3{0, 1, 0};
     const float li = sun ? sun->intensity : 0;
@@ -978,12 +1176,15 @@ void Renderer::Render(Engine& engine, int width, int height)
     g.skyHorizon = {rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b};
     g.fogColor = {rs.fogColor.r, rs.fogColor.g, rs.fogColor.b};
     std::copy(fog, fog + 4, g.fog);
-    g.shadowTexel = 1.0f / float(m_shadowSize);
-    m_frameFeatures = (shadows ? unsigned(kShadows) | (m_software ? 0u : unsigned(kSoftShadows)) : 0u) |
+    g.shadowTexel = 1.0f / float(m_stillShadow.size);
+    g.movingTexel = 1.0f / float(m_movingShadow.size);
+    m_frameFeatures = (shadows ? unsigned(kShadows) | (m_software || level < 2 ? 0u : unsigned(kSoftShadows)) : 0u) |
                       (rs.fog ? unsigned(kFog) : 0u);
     m_current = nullptr;
     glActiveTexture(GL_TEXTURE0 + kUnitShadow);
-    glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+    glBindTexture(GL_TEXTURE_2D, m_stillShadow.tex);
+    glActiveTexture(GL_TEXTURE0 + kUnitMovingShadow);
+    glBindTexture(GL_TEXTURE_2D, m_movingShadow.tex);
     for (int unit : {kUnitMatcap, kUnitDecal1, kUnitDecal2}) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         glBindTexture(GL_TEXTURE_2D, m_white);
@@ -991,7 +1192,8 @@ void Renderer::Render(Engine& engine, int width, int height)
     glActiveTexture(GL_TEXTURE0 + kUnitCube);
     glBindTexture(GL_TEXTURE_CUBE_MAP, rs.reflectionCube && rs.reflectionCube->isCube ? TextureName(rs.reflectionCube) : m_whiteCube);
 
-    DrawItems(m_opaqueOrder, m_shadowOrder.size());
+    const std::size_t shadowInstances = m_shadowOrder.size() + m_movingOrder.size();
+    DrawItems(m_opaqueOrder, shadowInstances);
 
     // The sky at the far plane, after the solid objects, so only the pixels it shows are shaded.
     glDepthFunc(GL_LEQUAL);
@@ -1010,13 +1212,13 @@ void Renderer::Render(Engine& engine, int width, int height)
     m_current = nullptr;
 
     // Stickers on the solid surfaces, and under the glass they may sit behind.
-    DrawDecals(m_shadowOrder.size() + m_opaqueOrder.size() + m_transparentOrder.size());
+    DrawDecals(shadowInstances + m_opaqueOrder.size() + m_transparentOrder.size());
     m_current = nullptr;
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(m_transparentOrder, m_shadowOrder.size() + m_opaqueOrder.size());
+    DrawItems(m_transparentOrder, shadowInstances + m_opaqueOrder.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -1024,15 +1226,14 @@ void Renderer::Render(Engine& engine, int width, int height)
     if (graded) {
         glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
         glDisable(GL_DEPTH_TEST);
-        glUseProgram(m_gradeProgram);
+        const GradeProgram& program = Grade(grade->sharpness != 0, grade->lookupTable != nullptr);
+        glUseProgram(program.id);
         // The effect's adjustments are offsets from no change; the shader takes factors.
-        glUniform4f(m_gradeValues, 1 + grade->saturation, 1 + grade->brightness, 1 + grade->contrast, grade->sharpness);
-        glUniform1f(m_gradeLutOn, grade->lookupTable ? 1.0f : 0.0f);
+        glUniform4f(program.values, 1 + grade->saturation, 1 + grade->brightness, 1 + grade->contrast, grade->sharpness);
         if (grade->lookupTable) {
             glActiveTexture(GL_TEXTURE0 + kUnitLut);
             glBindTexture(GL_TEXTURE_2D, TextureName(grade->lookupTable));
         }
-        glUniform2f(m_gradeTexel, 1.0f / float(width), 1.0f / float(height));
         glActiveTexture(GL_TEXTURE0 + kUnitScene);
         glBindTexture(GL_TEXTURE_2D, m_sceneColor);
         glBindVertexArray(m_emptyVao);
@@ -1058,6 +1259,7 @@ void Renderer::Sweep()
             ++it;
         }
     }
+    std::erase_if(m_motion, [this](const auto& e) { return m_frame - e.second.seen > 300; });
     for (auto it = m_materials.begin(); it != m_materials.end();)
         it = m_frame - it->second.frame > 300 ? m_materials.erase(it) : std::next(it);
 }

@@ -21,6 +21,8 @@ struct RenderStats {
     double submitMs = 0;  ///< issuing the draw calls to the driver
     int drawCalls = 0;
     int shadowDrawCalls = 0;
+    int triangles = 0; ///< in the view (the shadow passes not counted)
+    bool stillShadowsDrawn = false; ///< the map of what stands still was drawn again this frame
     int culled = 0;
 };
 

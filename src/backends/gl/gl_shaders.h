@@ -43,17 +43,21 @@ layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform mat4 uMovingViewProj;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLightPos;
+out vec3 vLightPos;
+out vec3 vMovingPos;
 void main()
 {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv;
-    vLightPos = uLightViewProj * world;
+    // Orthographic: no divide, and already in 0..1 for the lookup.
+    vLightPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
+    vMovingPos = (uMovingViewProj * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
 )";
@@ -65,7 +69,8 @@ inline constexpr const char* kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLightPos;
+in vec3 vLightPos;
+in vec3 vMovingPos;
 layout(location = 0) out vec4 fragColor;
 
 uniform vec4 uColor;
@@ -80,6 +85,7 @@ uniform vec3 uLightDir;       // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec2 uShadowTexel;
+uniform vec2 uMovingTexel;
 uniform sampler2D uMainTex;
 uniform sampler2D uMatcapTex;
 uniform sampler2D uDecal1Tex;
@@ -88,22 +94,29 @@ uniform samplerCube uCubeTex;
 uniform sampler2DShadow uShadowTex;
 uniform mat4 uDecalInverse;   // world to the projector's box
 uniform vec3 uDecalForward;   // the projector's direction in the world
+uniform sampler2DShadow uMovingShadowTex;
 
 #ifdef SHADOWS
+// Outside its map a point is lit.
+float ShadowIn(sampler2DShadow map, vec3 p, vec2 texel, float bias)
+{
+    vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
+    float z = p.z - bias;
+#ifdef SOFT_SHADOWS
+    float s = texture(map, vec3(p.xy + vec2(-0.5, -0.5) * texel, z));
+    s += texture(map, vec3(p.xy + vec2(0.5, -0.5) * texel, z));
+    s += texture(map, vec3(p.xy + vec2(-0.5, 0.5) * texel, z));
+    s += texture(map, vec3(p.xy + vec2(0.5, 0.5) * texel, z));
+    s *= 0.25;
+#else
+    float s = texture(map, vec3(p.xy, z));
+#endif
+    return mix(1.0, s, inside.x * inside.y * inside.z);
+}
 float Shadow(float ndl)
 {
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float z = p.z - 0.0008 - 0.002 * (1.0 - ndl);
-#ifdef SOFT_SHADOWS
-    float s = texture(uShadowTex, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z));
-    s += texture(uShadowTex, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z));
-    s += texture(uShadowTex, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z));
-    s += texture(uShadowTex, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
-    return s * 0.25;
-#else
-    return texture(uShadowTex, vec3(p.xy, z));
-#endif
+    float bias = 0.0008 + 0.002 * (1.0 - ndl);
+    return min(ShadowIn(uShadowTex, vLightPos, uShadowTexel, bias), ShadowIn(uMovingShadowTex, vMovingPos, uMovingTexel, bias));
 }
 #endif
 
@@ -228,15 +241,13 @@ void main()
 }
 )";
 
-/// The colour-lookup effect: sharpening, brightness, contrast and saturation.
+/// The colour-lookup effect: sharpening, brightness, contrast and saturation. SHARPEN and LUT
+/// compile in what the effect uses; the scene is read texel for texel, unfiltered.
 inline constexpr const char* kGradeFragment = R"(
-in vec2 vUv;
 layout(location = 0) out vec4 fragColor;
 uniform sampler2D uScene;
 uniform sampler2D uLut;  // 256 x 16: 16 slices by blue, red across, green down
-uniform float uLutOn;
 uniform vec4 uGrade;     // saturation, brightness, contrast, sharpness
-uniform vec2 uTexel;
 vec3 Lookup(vec3 c)
 {
     float b = clamp(c.b, 0.0, 1.0) * 15.0;
@@ -250,13 +261,17 @@ vec3 Lookup(vec3 c)
 }
 void main()
 {
-    vec3 c = texture(uScene, vUv).rgb;
-    if (uGrade.w != 0.0) {
-        vec3 blur = texture(uScene, vUv + vec2(uTexel.x, 0.0)).rgb + texture(uScene, vUv - vec2(uTexel.x, 0.0)).rgb
-                  + texture(uScene, vUv + vec2(0.0, uTexel.y)).rgb + texture(uScene, vUv - vec2(0.0, uTexel.y)).rgb;
-        c += (c - blur * 0.25) * uGrade.w;
-    }
-    if (uLutOn > 0.5) c = Lookup(c);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 c = texelFetch(uScene, p, 0).rgb;
+#ifdef SHARPEN
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec3 blur = texelFetch(uScene, min(p + ivec2(1, 0), last), 0).rgb + texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb
+              + texelFetch(uScene, min(p + ivec2(0, 1), last), 0).rgb + texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+    c += (c - blur * 0.25) * uGrade.w;
+#endif
+#ifdef LUT
+    c = Lookup(c);
+#endif
     c *= uGrade.y;
     c = (c - 0.5) * uGrade.z + 0.5;
     float luma = dot(c, vec3(0.299, 0.587, 0.114));

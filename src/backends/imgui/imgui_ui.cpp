@@ -337,6 +337,8 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiT
     if (dashboard.driving) nav.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
     else nav.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
     ImGui_ImplOpenGL3_NewFrame();
+    // The font pictures live in the driver once uploaded; the copy here would only take memory.
+    if (m_frame == 1) nav.Fonts->ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImGuiIO& io = ImGui::GetIO();
