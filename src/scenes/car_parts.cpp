@@ -8,6 +8,7 @@
 #include "customise/body_vinyl.h"
 #include "customise/exhaust_pos.h"
 #include "customise/get_clr.h"
+#include "customise/get_clr_t.h"
 #include "customise/killometr.h"
 #include "customise/plak.h"
 #include "customise/random_colors.h"
@@ -25,7 +26,9 @@ namespace {
 
 /// What a shape of a part is made of: one of the car's shared materials (painted with the car)
 /// or one of the catalogue's own.
-enum class Skin { Body, Ring, Tyre, LWire, FrontGlass, BackGlass, Trim, Chrome, Red, Blue, Amber, Plate, Black, Cream };
+/// BodyLate is the body paint taken a second after the part appears (`GetClrT`): for parts on the
+/// trunk lid, which the car sets in place after its start.
+enum class Skin { Body, BodyLate, Ring, Tyre, LWire, FrontGlass, BackGlass, Trim, Chrome, Red, Blue, Amber, Plate, Black, Cream };
 
 struct Shape {
     MeshKind kind;
@@ -79,7 +82,8 @@ MaterialPtr SkinMaterial(Skin skin)
         {Skin::Amber, Own("Part_Amber", {1.0f, 0.6f, 0.05f, 1})},  {Skin::Plate, Own("Part_Plate", {0.96f, 0.96f, 0.93f, 1})},
         {Skin::Black, Own("Part_Black", {0.02f, 0.02f, 0.02f, 1})}, {Skin::Cream, Own("Part_Cream", {0.92f, 0.85f, 0.68f, 1})},
         // Painted with the car: replaced by the car's own material when the part appears.
-        {Skin::Body, Own("Part_Body", {0.7f, 0.7f, 0.7f, 1})},     {Skin::Ring, Own("Part_Ring", {0.3f, 0.3f, 0.3f, 1})},
+        {Skin::Body, Own("Part_Body", {0.7f, 0.7f, 0.7f, 1})},     {Skin::BodyLate, Own("Part_Body", {0.7f, 0.7f, 0.7f, 1})},
+        {Skin::Ring, Own("Part_Ring", {0.3f, 0.3f, 0.3f, 1})},
         {Skin::Tyre, Own("Part_Tyre", {0.05f, 0.05f, 0.05f, 1})},  {Skin::LWire, Own("Part_LWire", {0.2f, 0.6f, 1.0f, 1})},
         {Skin::FrontGlass, Own("Part_FrontGlass", {0.95f, 0.95f, 0.9f, 1})},
         {Skin::BackGlass, Own("Part_BackGlass", {0.8f, 0.05f, 0.05f, 1})},
@@ -93,6 +97,7 @@ void AddCarMaterial(GameObject& o, Skin skin)
     auto get = [&] { return c ? c : (c = o.AddComponent<GetClr>()); };
     switch (skin) {
     case Skin::Body: get()->Body = true; break;
+    case Skin::BodyLate: o.AddComponent<GetClrT>(); break;
     case Skin::Ring: get()->Ring = true; break;
     case Skin::Tyre: get()->Lastic = true; break;
     case Skin::LWire: get()->Lwire = true; break;
@@ -209,10 +214,10 @@ std::vector<SlotDef> BuildCatalogue()
     };
     // Exterior, with a fitting flag and a floating button.
     slot("Spoiler", "Spoiler", "SpoilerBtn", false, false,
-         {Stock("Spoiler"), {"Spoiler_Lip", 900, false, {B({0, 0.02f, 0}, {0.9f, 0.03f, 0.12f}, Skin::Body)}},
+         {Stock("Spoiler"), {"Spoiler_Lip", 900, false, {B({0, 0.02f, 0}, {0.9f, 0.03f, 0.12f}, Skin::BodyLate)}},
           {"Spoiler_Wing", 2400, false,
            {B({-0.32f, 0.1f, 0}, {0.03f, 0.2f, 0.05f}, Skin::Trim), B({0.32f, 0.1f, 0}, {0.03f, 0.2f, 0.05f}, Skin::Trim),
-            B({0, 0.21f, -0.02f}, {1.0f, 0.025f, 0.22f}, Skin::Body, {-8, 0, 0})}},
+            B({0, 0.21f, -0.02f}, {1.0f, 0.025f, 0.22f}, Skin::BodyLate, {-8, 0, 0})}},
           {"Spoiler_GT", 6, true,
            {B({-0.3f, 0.18f, 0}, {0.03f, 0.36f, 0.06f}, Skin::Chrome), B({0.3f, 0.18f, 0}, {0.03f, 0.36f, 0.06f}, Skin::Chrome),
             B({0, 0.37f, -0.03f}, {1.05f, 0.03f, 0.3f}, Skin::Trim, {-12, 0, 0}),
