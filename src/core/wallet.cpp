@@ -48,8 +48,12 @@ void Wallet::Gem(int v)
 
 void Wallet::RefreshMoney()
 {
-    Store().SetInt(keys::kGem, _gem);
-    Store().SetInt(keys::kMoney, _money);
+    SaveStore& store = Store();
+    const std::int64_t gemsBefore = store.GetInt(keys::kGem);
+    const std::int64_t moneyBefore = store.GetInt(keys::kMoney);
+    store.SetInt(keys::kGem, _gem);
+    store.SetInt(keys::kMoney, _money);
+    if (onChange && (gemsBefore != _gem || moneyBefore != _money)) onChange({m_reason, _money - moneyBefore, _gem - gemsBefore});
 }
 
 void Wallet::RefreshData()

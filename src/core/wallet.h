@@ -3,6 +3,8 @@
 // earns, spends or shows currency has exactly one; other components find it as the scene's only
 // instance (in the garage it sits on the object tagged "PriceShow").
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/component.h"
@@ -24,6 +26,16 @@ enum class BalanceCheck {
 
 /// Compares a balance with its boot snapshot text; `grant` is what a first start adds on its own.
 BalanceCheck CheckBalance(int balance, std::string_view snapshot, int grant);
+
+/// What a balance change was for, as a drive's receipt lists it.
+enum class WalletReason : std::uint8_t { Other, Drift, NearMiss, SpeedCamera, Mission, Pickup, Advert, Fuel, Service, Count };
+
+/// One change of the stored balances: what it was for and by how much each changed.
+struct WalletChange {
+    WalletReason reason = WalletReason::Other;
+    std::int64_t money = 0;
+    std::int64_t gems = 0;
+};
 
 class Wallet : public Component {
     SG_COMPONENT(Wallet)
@@ -60,6 +72,16 @@ public:
     /// Adds `amount` (>= 0) to a balance and stores it; the sum stops at the 32-bit maximum.
     void PayOut(Currency currency, int amount);
 
+    /// Hears every change this wallet stores, with the reason in force (Other when none is).
+    std::function<void(const WalletChange&)> onChange;
+    /// The reason the changes made from now on are for; returns the one it replaces.
+    WalletReason SetReason(WalletReason reason)
+    {
+        const WalletReason before = m_reason;
+        m_reason = reason;
+        return before;
+    }
+
     /// Starting grant once per profile, then shows the (still empty) caches.
     void Awake() override;
     /// Loads both balances, shows them, then checks them against the boot snapshot.
@@ -68,6 +90,26 @@ public:
 
 private:
     void CheckIntegrity();
+    WalletReason m_reason = WalletReason::Other;
+};
+
+/// Marks the balance changes made while it lives (through `wallet`, which may be null) with a reason.
+class WalletReasonScope {
+public:
+    WalletReasonScope(Wallet* wallet, WalletReason reason) : m_wallet(wallet)
+    {
+        if (m_wallet) m_before = m_wallet->SetReason(reason);
+    }
+    ~WalletReasonScope()
+    {
+        if (m_wallet) m_wallet->SetReason(m_before);
+    }
+    WalletReasonScope(const WalletReasonScope&) = delete;
+    WalletReasonScope& operator=(const WalletReasonScope&) = delete;
+
+private:
+    Wallet* m_wallet;
+    WalletReason m_before = WalletReason::Other;
 };
 
 } // namespace sg

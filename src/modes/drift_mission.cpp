@@ -97,6 +97,7 @@ void DriftMission::EndBtn()
 void DriftMission::FinishLevel()
 {
     Wallet* wallet = PriceTXT.get();
+    WalletReasonScope why(wallet, WalletReason::Mission);
     DriftCountDown* countdown = Countdown();
     if (Reached()) {
         if (wallet) wallet->PayOut(Currency::Money, At(DriftMoney, Levels));

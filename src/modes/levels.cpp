@@ -131,6 +131,7 @@ void Levels::LvlEnd()
     Invoke("LvlTrue", kOfferDelay);
     if (!PriceTXT) PriceTXT = FindObjectOfType<Wallet>();
     if (PriceTXT) {
+        WalletReasonScope why(PriceTXT, WalletReason::Mission);
         PriceTXT->Money(PriceTXT->Money() + WRew);
         PriceTXT->Gem(PriceTXT->Gem() + At(Gems, finished));
     }

@@ -11,6 +11,7 @@ void ParkingsLevels::Start() { PriceTXT = FindObjectOfType<Wallet>(); }
 void ParkingsLevels::Pay(int money, int gems, int xp)
 {
     if (Wallet* wallet = PriceTXT.get()) {
+        WalletReasonScope why(wallet, WalletReason::Mission);
         wallet->PayOut(Currency::Money, money);
         if (gems > 0) wallet->PayOut(Currency::Gem, gems);
     }

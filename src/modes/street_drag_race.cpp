@@ -180,6 +180,7 @@ void StreetDragRace::Pay(int money, int gems, int xp, bool won)
     Lose();
     if (!won) Invoke("Lose", kLoseTextsAgain);
     if (Wallet* wallet = PriceTXT.get()) {
+        WalletReasonScope why(wallet, WalletReason::Mission);
         wallet->PayOut(Currency::Money, money);
         if (gems > 0) wallet->PayOut(Currency::Gem, gems);
     }

@@ -16,6 +16,7 @@
 #include "garage/after_market.h"
 #include "garage/selectplayer.h"
 #include "garage/tune_code.h"
+#include "world/drive_receipt.h"
 #include "garage/tuning.h"
 #include "platform/engine.h"
 #include "platform/json.h"
@@ -404,6 +405,27 @@ void BuildTuneCodeDialog(Scene& scene, GameObject* canvas, TuneCode& codes)
     overlay->SetActive(false);
 }
 
+void BuildReceiptPanel(Scene& scene, GameObject* canvas)
+{
+    GameObject* overlay = nullptr;
+    GameObject* box = Overlay(scene, "DriveReceiptPanel", canvas, {390, 90, 500, 560}, overlay);
+    auto* receipt = scene.CreateObject("ReceiptPanel")->AddComponent<ReceiptPanel>();
+    receipt->Panel = overlay;
+    ui::Text(scene, "ReceiptTitle", box, {20, 10, 460, 44}, "Your last drive", 30);
+    for (int i = 0; i < int(WalletReason::Count); ++i) {
+        GameObject* row = ui::Panel(scene, "ReceiptRow" + std::to_string(i), box, {20, 62 + 40.0f * float(i), 460, 38}, kClear);
+        ui::Text(scene, "Caption", row, {0, 0, 250, 38}, std::string(ReceiptCaption(WalletReason(i))), 22, Label::Align::Left);
+        receipt->Amounts.push_back(ui::Text(scene, "Amount", row, {250, 0, 210, 38}, "", 22, Label::Align::Right));
+        receipt->Rows.push_back(row);
+    }
+    ui::Text(scene, "ReceiptTotalCaption", box, {20, 430, 250, 40}, "Total", 26, Label::Align::Left);
+    receipt->TotalTxt = ui::Text(scene, "ReceiptTotal", box, {270, 430, 210, 40}, "", 26, Label::Align::Right);
+    Button* ok = ui::MakeButton(scene, "ReceiptOkBtn", box, {175, 490, 150, 52}, "OK", ui::kAccent);
+    ok->OnClick(*receipt, "CloseReceipt");
+    ok->cancel = true;
+    overlay->SetActive(false);
+}
+
 void BuildResultDialog(Scene& scene, GameObject* canvas, Tuning& tuning)
 {
     GameObject* overlay = nullptr;
@@ -632,6 +654,7 @@ void BuildHubGarageDialogs(Scene& scene, GameObject* canvas, const HubHeader& he
     auto* tuning = scene.FindObjectOfType<Tuning>(true);
     SG_CHECK(hub && profile && tuning, "the garage's dialogs come after the garage");
     BuildResultDialog(scene, canvas, *tuning);
+    BuildReceiptPanel(scene, canvas);
     if (auto* codes = scene.FindObjectOfType<TuneCode>(true)) BuildTuneCodeDialog(scene, canvas, *codes);
     BuildMostBuyCar(scene, canvas, *hub);
     BuildProfile(scene, canvas, *profile, *hub, header);

@@ -26,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "world/drift_manager.h"
+#include "world/drive_receipt.h"
 #include "world/near_miss.h"
 #include "world/nm_c.h"
 #include "world/key_help.h"
@@ -338,6 +339,8 @@ Wallet* BuildWalletAndLevel(Scene& scene, GameObject* hud)
     GameObject* show = ui::Panel(scene, "PriceShow", hud, {980, 12, 280, 80}, ui::kHeader);
     show->tag = "PriceShow";
     auto* wallet = show->AddComponent<Wallet>();
+    // What this drive pays and costs, line by line, for the garage's receipt.
+    scene.CreateObject("DriveReceipt")->AddComponent<DriveReceipt>();
     ui::Icon(scene, "MoneyIcon", show, {12, 8, 28, 28}, ui::CoinPicture("Dolar", 32));
     wallet->MoneyTxt = ui::Text(scene, "MoneyTxt", show, {48, 4, 220, 36}, "", 26, Label::Align::Right);
     ui::Icon(scene, "GemIcon", show, {12, 44, 28, 28}, ui::GemPicture("Gem", 32));

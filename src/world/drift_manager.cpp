@@ -252,6 +252,7 @@ void DriftManager::TakeMoney()
 {
     const int m = static_cast<int>(MoneyDrift);
     if (TotalMoney) TotalMoney->SetText(PlainNumber(Drift));
+    WalletReasonScope why(PriceTXT, WalletReason::Drift);
     if (PriceTXT) PriceTXT->Money(PriceTXT->Money() + m);
     Checking();
     MoneyDrift = 0;

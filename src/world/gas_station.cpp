@@ -78,6 +78,7 @@ void GasStation::SetLtr()
 void GasStation::BuyGas()
 {
     Wallet* wallet = PriceTXT.get();
+    WalletReasonScope why(wallet, WalletReason::Fuel);
     if (!wallet || !wallet->TryCharge(Currency::Money, Price)) {
         Show(NotEnoughCash, true);
         return;

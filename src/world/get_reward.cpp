@@ -21,6 +21,7 @@ void GetReward::OnTriggerEnter(Collider& other)
     Wallet* wallet = PriceTXT.get();
     if (!wallet) return;
     m_taken = true;
+    WalletReasonScope why(wallet, WalletReason::Pickup);
     wallet->PayOut(Gem ? Currency::Gem : Currency::Money, Gem ? kGems : kMoney);
     if (TextPrice* sound = textPrice.get()) sound->PlaySound(Gem ? TextPrice::kPaidWithGems : TextPrice::kPaidWithMoney);
     wallet->RefreshData();

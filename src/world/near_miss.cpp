@@ -56,6 +56,7 @@ void NearMiss::OnTriggerExit(Collider& other)
         if (_rewardPnl) _rewardPnl->SetActive(true);
         if (_rewardTxt) _rewardTxt->SetText(" + " + std::to_string(_reward));
         if (PriceTXT) {
+            WalletReasonScope why(PriceTXT, WalletReason::NearMiss);
             PriceTXT->Money(PriceTXT->Money() + _reward);
             PriceTXT->RefreshData();
         }

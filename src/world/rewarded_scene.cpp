@@ -102,6 +102,7 @@ void RewardedScene::Reward()
         break;
     case kMoney:
         if (wallet) {
+            WalletReasonScope why(wallet, WalletReason::Advert);
             wallet->PayOut(Currency::Money, kAdvertMoney);
             wallet->RefreshData();
         }
@@ -110,6 +111,7 @@ void RewardedScene::Reward()
     case kGems:
     case kGemsToo:
         if (wallet) {
+            WalletReasonScope why(wallet, WalletReason::Advert);
             wallet->PayOut(Currency::Gem, kAdvertGems);
             wallet->RefreshData();
         }
@@ -142,6 +144,7 @@ void RewardedScene::Reward()
 bool RewardedScene::Charge(int money, int gems)
 {
     Wallet* wallet = PriceTXT.get();
+    WalletReasonScope why(wallet, WalletReason::Service);
     const bool paid = wallet && (money > 0 ? wallet->TryCharge(Currency::Money, money) : wallet->TryCharge(Currency::Gem, gems));
     if (!paid) Show(NotEnoughCash, true);
     return paid;

@@ -37,6 +37,7 @@ void SpeedCamera::OnTriggerEnter(Collider& other)
     if (_rewardTxt) _rewardTxt->SetText(" + " + std::to_string(_reward));
     Invoke("HideSnap", kFlashSeconds);
     Invoke("HidePanel", kPanelSeconds);
+    WalletReasonScope why(PriceTXT, WalletReason::SpeedCamera);
     if (PriceTXT) PriceTXT->Money(PriceTXT->Money() + _reward);
     if (_coin) _coin->RefreshData();
 }
