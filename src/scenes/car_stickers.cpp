@@ -245,7 +245,9 @@ void BuildStickerScreen(Scene& scene, GameObject* root, CustomizePanel& panel, G
         for (const View& v : views) {
             GameObject* anchor = scene.CreateObject(std::string("StickerView") + v.name, turntable);
             anchor->localPosition = v.local;
-            anchor->SetRotation(ChaseCamera::LookRotation(turntable->Position() + Vec3{0, 0.7f, 0} - anchor->Position()));
+            // Aimed below the middle of the body, so a new sticker, which lies where the middle of
+            // the view meets the car, lands on the panel rather than on its upper edge.
+            anchor->SetRotation(ChaseCamera::LookRotation(turntable->Position() + Vec3{0, 0.45f, 0} - anchor->Position()));
             shop->_cameraPoses.push_back(anchor);
             ui::MakeButton(scene, std::string("View") + v.name, screen, {x, 96, 110, 50}, v.name)->OnClick(*shop, "ChangeCameraPos", {index++});
             x += 116;
