@@ -65,6 +65,7 @@ inline constexpr std::string_view kInterstitialAdUnit = "InterstitialAdUnit"; //
 inline constexpr std::string_view kRewardAdUnit = "RewardAdUnit";     ///< text (never read)
 inline constexpr std::string_view kInterstitialAd = "InterstitialAd"; ///< int set to 1 on every hub scene load (never read)
 inline constexpr std::string_view kDriveReceipt = "DriveReceipt";   ///< text: what the drives since the garage last showed a receipt paid and cost
+inline constexpr std::string_view kPickupsNextAt = "PickupsNextAt"; ///< int: device minute (since 2000) from which the world spawns pickups again
 inline constexpr std::string_view kDriftHeat = "DriftHeat";         ///< text: drift money earned per cell of the city map, all drives
 // The graphics-quality key is a design-time text (the settings component's `QualitySetting`).
 
@@ -74,7 +75,7 @@ inline constexpr std::string_view kGlobalKeys[] = {
     kStartLevell, kUp3, kTSetting, kTrafficCarsNum, kDayNight, kMusic, kGO, kCO, kCameraHeight, kCameraDistance,
     kEFL, kShadows, kGearType, kControlType, kDriveType, kGasType, kLanguage, kSetLanguage, kLanguageIndex,
     kLanguageName, kTel, kInsta, kTapsell, kInterstitialAdUnit, kRewardAdUnit, kInterstitialAd, kDevAdverts,
-    kKeyHelpSeen, kDriveReceipt, kDriftHeat,
+    kKeyHelpSeen, kDriveReceipt, kDriftHeat, kPickupsNextAt,
 };
 
 /// int 1 once that gift code was redeemed: the received code is the whole key.

@@ -13,6 +13,9 @@ class SpawnReward : public Component {
 public:
     /// Seconds from the world's start to the pickups.
     static constexpr float kSpawnDelay = 1;
+    /// Minutes of the device clock before a new visit finds pickups again: without it, going to
+    /// the garage and back paid 600 money and 2 gems every few seconds.
+    static constexpr int kRespawnMinutes = 5;
 
     /// Two arrays of pickup points of the same length.
     std::vector<GameObject*> SpawnPoints;
@@ -21,7 +24,8 @@ public:
     int SpawnNum = 0;
 
     void Start() override;
-    /// Spawns the two money and the two diamond pickups.
+    /// Spawns the two money and the two diamond pickups, unless a visit within the last
+    /// kRespawnMinutes already had them.
     void SpawnItems();
     void Describe(Describer& d) override;
 };
