@@ -47,6 +47,7 @@
 #include "core/keys.h"
 #include "online/web_service.h"
 #include "platform/save_store.h"
+#include "platform/touch_driving.h"
 #include "scenes/asset_check.h"
 #include "scenes/game.h"
 
@@ -68,9 +69,13 @@ struct Options {
     std::string replay;
     unsigned seed = 0;
     int fps = 60;
+    int width = 0, height = 0; ///< --window; 0: the desktop's default and the reference canvas headless
+    float dpi = 0;
+    SafeInsets safe;           ///< in pixels
+    bool touch = false;
     int benchFrames = 0;
     bool headless = false;
-    bool gles = false;
+    bool gles = true;
     bool seedGiven = false;
 };
 
@@ -80,7 +85,8 @@ void Usage()
                  "usage: streetgarage [SCRIPT | --headless SCRIPT] [--store PATH] [--seed N] [--fps N] [--record FILE]\n"
                  "       streetgarage [--headless] --replay FILE\n"
                  "                    [--system-language NAME] [--now YYYY-MM-DDTHH:MM:SS] [--assets DIR]\n"
-                 "                    [--font FILE.ttf] [--gles] [--bench-frames N]\n"
+                 "                    [--font FILE.ttf] [--gl] [--bench-frames N] [--window WIDTHxHEIGHT]\n"
+                 "                    [--dpi N] [--safe-area LEFT,TOP,RIGHT,BOTTOM] [--touch]\n"
                  "                    [--service-url https://HOST[:PORT]] [--service-ca CA.pem] [--music-folder DIR]\n"
                  "                    [--pictures-folder DIR]\n");
 }
@@ -131,6 +137,41 @@ bool ParseArgs(int argc, char** argv, Options& o)
             if (!value(o.serviceCa)) return false;
         } else if (a == "--gles") {
             o.gles = true;
+        } else if (a == "--gl") {
+            o.gles = false;
+        } else if (a == "--touch") {
+            o.touch = true;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            o.width = x == std::string::npos ? 0 : std::atoi(v.substr(0, x).c_str());
+            o.height = x == std::string::npos ? 0 : std::atoi(v.substr(x + 1).c_str());
+            // Landscape only (the game is played that way), up to a little beyond 21:9.
+            if (o.width < 320 || o.height < 240 || o.width > 8192 || o.height > 8192 || o.width < o.height ||
+                o.width * 9 > o.height * 24) {
+                std::fprintf(stderr, "streetgarage: --window wants a landscape WIDTHxHEIGHT up to 8:3, not %s\n", v.c_str());
+                return false;
+            }
+        } else if (a == "--dpi") {
+            if (!value(v)) return false;
+            o.dpi = float(std::atof(v.c_str()));
+            if (!(o.dpi >= 50 && o.dpi <= 1000)) {
+                std::fprintf(stderr, "streetgarage: bad value for --dpi: %s\n", v.c_str());
+                return false;
+            }
+        } else if (a == "--safe-area") {
+            if (!value(v)) return false;
+            float* sides[] = {&o.safe.left, &o.safe.top, &o.safe.right, &o.safe.bottom};
+            std::size_t at = 0;
+            for (float* side : sides) {
+                const std::size_t comma = v.find(',', at);
+                *side = float(std::atof(v.substr(at, comma == std::string::npos ? std::string::npos : comma - at).c_str()));
+                if (*side < 0 || *side > 400) {
+                    std::fprintf(stderr, "streetgarage: bad value for --safe-area: %s\n", v.c_str());
+                    return false;
+                }
+                at = comma == std::string::npos ? v.size() : comma + 1;
+            }
         } else if (a == "--bench-frames") {
             if (!value(v)) return false;
             o.benchFrames = std::atoi(v.c_str());
@@ -265,6 +306,7 @@ int PlayOn(Options o, SaveStore* store, DesktopRuntime* desktop, const ReplayFil
     WaypointRacer racingAi;
     FakeMinimap minimap;
     FakeCompass compass;
+    TouchDriving touchDriving;
     Services services;
     services.store = store;
     services.shaper = &shaper;
@@ -330,6 +372,9 @@ int PlayOn(Options o, SaveStore* store, DesktopRuntime* desktop, const ReplayFil
         services.colorPicker = desktop->Picker();
     }
     Engine engine(services);
+    if (o.width > 0) engine.screen = Screen::Fit(o.width, o.height, o.dpi, o.safe);
+    touchDriving.Attach(engine);
+    if (o.touch) engine.input.lastDevice = InputDevice::Touch;
     vehicles.Attach(engine);
     traffic.Attach(engine);
     parkingJudge.Attach(engine);
@@ -371,6 +416,7 @@ int PlayOn(Options o, SaveStore* store, DesktopRuntime* desktop, const ReplayFil
     };
     if (desktop) {
         desktop->SetFieldFormatter(FormatFieldValue);
+        desktop->SetTouchDriving(&touchDriving);
         if (o.benchFrames > 0) return RunDesktopBench(engine, *desktop, o.benchFrames, std::cout);
         if (recorder) {
             PlayHooks hooks;
@@ -401,6 +447,7 @@ int PlayOn(Options o, SaveStore* store, DesktopRuntime* desktop, const ReplayFil
     std::ostringstream quiet;
     ScriptRunner runner(engine, replay ? static_cast<std::ostream&>(quiet) : std::cout, o.fps);
     runner.pickColor = [picker = services.colorPicker](const Color& c) { picker->Pick(c); };
+    runner.touchDriving = &touchDriving;
     if (desktop) {
         runner.afterFrame = [&] { desktop->ShowScriptFrame(engine); };
         runner.capture = [&](const std::string& path) { return desktop->Capture(engine, path); };
@@ -471,6 +518,13 @@ int RunApp(int argc, char** argv)
     if (o.headless) return Play(o, store, nullptr);
     DesktopOptions window;
     window.gles = o.gles;
+    if (o.width > 0) {
+        window.width = o.width;
+        window.height = o.height;
+    }
+    window.dpi = o.dpi;
+    window.safe = o.safe;
+    window.touch = o.touch;
     window.font = o.font;
     window.assetDir = o.assets;
     window.vsync = o.script.empty() && o.benchFrames == 0;

@@ -18,6 +18,7 @@
 #include "platform/captions.h"
 #include "platform/text_shaper.h"
 #include "platform/view.h"
+#include "platform/touch_driving.h"
 #include "platform/widgets.h"
 #include "platform/kits/racing_ai.h"
 #include "platform/kits/vehicle_kit.h"
@@ -425,6 +426,33 @@ void ScriptRunner::PlayFrame(float dt)
     if (afterFrame) afterFrame();
 }
 
+// Fingers stay on the screen until the next `touch`; a finger names an on-screen driving control
+// by its caption, or a canvas point as X,Y. Touching makes the screen a touch screen.
+bool ScriptRunner::Touch(const std::vector<Token>& t)
+{
+    Input& input = m_engine.input;
+    input.lastDevice = InputDevice::Touch;
+    std::vector<Vec2> fingers;
+    const bool controls = touchDriving && touchDriving->Prepare(m_engine);
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        const std::string& f = t[i].text;
+        double x, y;
+        if (const auto comma = f.find(','); !t[i].quoted && comma != std::string::npos && ParseDouble(f.substr(0, comma), x) &&
+                                            ParseDouble(f.substr(comma + 1), y)) {
+            fingers.push_back({float(x), float(y)});
+            continue;
+        }
+        const TouchControl* found = nullptr;
+        if (controls)
+            for (const TouchControl& c : touchDriving->Controls())
+                if (c.shown && c.caption == f) found = &c;
+        if (!found) return Error("no on-screen control \"" + f + "\" is shown" + (controls ? "" : " (not driving)"));
+        fingers.push_back({found->rect.x + found->rect.w / 2, found->rect.y + found->rect.h / 2});
+    }
+    input.pointer.touches = fingers;
+    return true;
+}
+
 bool ScriptRunner::Execute(const std::vector<Token>& t)
 {
     const std::string& cmd = t[0].text;
@@ -543,6 +571,14 @@ bool ScriptRunner::ExecuteCommand(const std::vector<Token>& t)
     }
     if (cmd == "keys") return Keys(t);
     if (cmd == "drive") return Drive(t);
+    if (cmd == "touch") return Touch(t);
+    if (cmd == "background") {
+        // The player takes a call or presses home, and comes back in the next frame.
+        if (t.size() != 1) return Error("usage: background");
+        m_engine.Pause();
+        m_engine.Resume();
+        return true;
+    }
     if (cmd == "capture") {
         if (t.size() != 2) return Error("usage: capture FILE.png");
         if (!capture) {
@@ -765,7 +801,7 @@ bool ScriptRunner::Tap(const std::vector<Token>& t)
     if (!obj || !obj->ActiveInHierarchy()) return Error("no shown object named " + t[1].text.substr(1));
     Camera* camera = MainCamera(m_engine);
     Vec2 at;
-    if (!camera || !WorldToCanvas(*camera, obj->Position(), at) || at.x < 0 || at.y < 0 || at.x > kCanvasWidth || at.y > kCanvasHeight)
+    if (!camera || !WorldToCanvas(*camera, obj->Position(), at) || at.x < 0 || at.y < 0 || at.x > m_engine.screen.width || at.y > m_engine.screen.height)
         return Error(t[1].text.substr(1) + " is not on the screen");
     m_engine.input.SetPointer(at, true);
     Advance(1);

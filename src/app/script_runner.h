@@ -21,6 +21,7 @@ class InputField;
 struct LineFollower;
 class RunRecorder;
 class SaveStore;
+class TouchDriving;
 
 class ScriptRunner {
 public:
@@ -40,6 +41,8 @@ public:
     std::function<void(InputField& field, const std::string& text)> typeKeys;
     /// Called after every frame the runner advances (the desktop renders there).
     std::function<void()> afterFrame;
+    /// The on-screen driving controls that `touch` puts fingers on; may be null.
+    TouchDriving* touchDriving = nullptr;
 
     /// Hears every command that acts on the game and every frame, for a recording of the run.
     RunRecorder* recorder = nullptr;
@@ -77,6 +80,7 @@ private:
     bool Drive(const std::vector<Token>& t);
     /// The scripted driver's pedals and steering for the coming frame.
     void DriveFrame();
+    bool Touch(const std::vector<Token>& t);
     bool Print(const std::string& typeName);
     void DumpStore();
     bool Error(const std::string& message);

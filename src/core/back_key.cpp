@@ -7,8 +7,16 @@
 
 namespace sg {
 
+void BackKey::Start() { m_backgroundCount = GetEngine().BackgroundCount(); }
+
 void BackKey::Update()
 {
+    // A phone stops the frame loop while the game is in the background, so this is the first
+    // frame the player can see again.
+    if (const int count = GetEngine().BackgroundCount(); count != m_backgroundCount) {
+        m_backgroundCount = count;
+        if (backFromBackground) backFromBackground();
+    }
     if (GetInput().GetButtonDown(kBackButton)) Back();
 }
 

@@ -14,11 +14,18 @@ class BackKey : public Component {
 public:
     /// Run when the key finds no panel to close; may be empty.
     std::function<void()> nothingOpen;
+    /// Run in the first frame after the game was in the background (a call, the home button);
+    /// may be empty.
+    std::function<void()> backFromBackground;
 
     void Update() override;
     /// What one press of the key does.
     void Back();
+    void Start() override;
     void Describe(Describer& d) override;
+
+private:
+    int m_backgroundCount = 0;
 };
 
 } // namespace sg

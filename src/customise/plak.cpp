@@ -63,7 +63,8 @@ void FollowPlate(GameObject* plate, Label* text, const Camera* camera, float fac
     const float distance = (camera->gameObject().Position() - plate->Position()).Length();
     const float scale = Clamp(6.0f / std::max(distance, 0.5f), 0.3f, 3.0f);
     text->fontSize = 14 * scale;
-    text->rect = {p.x - 45 * scale, p.y - 10 * scale, 90 * scale, 20 * scale};
+    text->rect = {0, 0, 90 * scale, 20 * scale};
+    text->PlaceOnCanvas(p.x - 45 * scale, p.y - 10 * scale);
 }
 
 } // namespace

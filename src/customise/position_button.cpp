@@ -32,8 +32,7 @@ void PositionButton::Follow()
     // Off screen, a button is moved out of the canvas rather than hidden: showing and hiding is
     // the panel's business.
     if (!seen) p = {-1000, -1000};
-    widget->rect.x = p.x - widget->rect.w * 0.5f;
-    widget->rect.y = p.y - widget->rect.h * 0.5f;
+    widget->PlaceOnCanvas(p.x - widget->rect.w * 0.5f, p.y - widget->rect.h * 0.5f);
     // Anchors close together on screen would stack their buttons: a button steps down past the
     // shown buttons placed before it, so each stays pressable.
     GameObject* parent = self.Parent();

@@ -89,7 +89,7 @@ void Sticker::SpawnSticker(int StickerNum, std::uint32_t mask)
     Vec3 origin, direction;
     SurfaceHit hit;
     if (sticker && camera) {
-        CanvasRay(*camera, {kCanvasWidth / 2, kCanvasHeight / 2}, origin, direction);
+        CanvasRay(*camera, {GetEngine().screen.width / 2, GetEngine().screen.height / 2}, origin, direction);
         if (RaycastSurfaces(GetEngine(), origin, direction, 100, mask, hit)) {
             sticker->SetPosition(hit.point);
             sticker->SetRotation(Move::FacingInto(hit.normal));

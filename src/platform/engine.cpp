@@ -142,7 +142,19 @@ void Engine::Frame(float dt)
     m_inFrame = false;
 }
 
-void Engine::Pause() { services.store->Commit(); }
+void Engine::Pause()
+{
+    services.store->Commit();
+    if (services.audio) services.audio->SetMuted(true);
+    if (!m_background) ++m_backgroundCount;
+    m_background = true;
+}
+
+void Engine::Resume()
+{
+    if (services.audio) services.audio->SetMuted(false);
+    m_background = false;
+}
 
 void Engine::Quit()
 {

@@ -18,6 +18,7 @@
 #include "platform/physics.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "platform/services.h"
 
 namespace sg {
@@ -86,6 +87,8 @@ public:
     PhysicsWorld physics;
     Services services;
     RenderQuality renderQuality;
+    /// The canvas the widgets are laid out on: the reference canvas grown to the screen's shape.
+    Screen screen;
     SceneManager& Scenes() { return m_scenes; }
     /// The save store; an in-memory one when none was given.
     SaveStore& Store() { return *services.store; }
@@ -99,8 +102,14 @@ public:
     void Frame(float dt);
     /// Loads a scene at once (start of a run, tests); the old one is unloaded first.
     void LoadSceneNow(int buildIndex);
-    /// Commits the store; called when the game pauses or loses focus.
+    /// The game goes to the background or loses focus: commits the store (the player may never
+    /// come back) and mutes the sound.
     void Pause();
+    /// Back in front: the sound plays again.
+    void Resume();
+    bool InBackground() const { return m_background; }
+    /// How often the game has gone to the background so far.
+    int BackgroundCount() const { return m_backgroundCount; }
     /// Commits the store and asks the program to end.
     void Quit();
     bool QuitRequested() const { return m_quit; }
@@ -205,6 +214,8 @@ private:
     int m_nextStepperId = 1;
     float m_globalVolume = 1;
     bool m_quit = false;
+    bool m_background = false;
+    int m_backgroundCount = 0;
     bool m_inFrame = false;
 };
 

@@ -192,6 +192,8 @@ public:
     virtual void Play(const AudioSource& source) = 0;
     virtual void Stop(const AudioSource& source) = 0;
     virtual void SetGlobalVolume(float volume) = 0;
+    /// Silences every sound while the game is in the background; sounds keep their places.
+    virtual void SetMuted(bool muted) = 0;
 };
 
 } // namespace sg

@@ -31,10 +31,11 @@ void CanvasRay(const Camera& camera, Vec2 point, Vec3& origin, Vec3& direction)
 {
     const GameObject& eye = camera.gameObject();
     const Quat r = eye.Rotation();
+    const Screen& screen = camera.GetEngine().screen;
     const float h = HalfHeight(camera);
-    const float w = h * kCanvasWidth / kCanvasHeight;
-    const float nx = point.x / kCanvasWidth * 2 - 1;
-    const float ny = 1 - point.y / kCanvasHeight * 2;
+    const float w = h * screen.width / screen.height;
+    const float nx = point.x / screen.width * 2 - 1;
+    const float ny = 1 - point.y / screen.height * 2;
     origin = eye.Position();
     direction = (r * Vec3::Forward() + r * Vec3::Right() * (nx * w) + r * Vec3::Up() * (ny * h)).Normalized();
 }
@@ -44,10 +45,11 @@ bool WorldToCanvas(const Camera& camera, const Vec3& world, Vec2& point)
     const GameObject& eye = camera.gameObject();
     const Vec3 local = eye.Rotation().Inverse() * (world - eye.Position());
     if (local.z <= 0.01f) return false;
+    const Screen& screen = camera.GetEngine().screen;
     const float h = HalfHeight(camera);
-    const float w = h * kCanvasWidth / kCanvasHeight;
-    point.x = (local.x / (local.z * w) + 1) * 0.5f * kCanvasWidth;
-    point.y = (1 - local.y / (local.z * h)) * 0.5f * kCanvasHeight;
+    const float w = h * screen.width / screen.height;
+    point.x = (local.x / (local.z * w) + 1) * 0.5f * screen.width;
+    point.y = (1 - local.y / (local.z * h)) * 0.5f * screen.height;
     return true;
 }
 

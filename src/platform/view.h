@@ -1,6 +1,6 @@
 #pragma once
 // The view the player sees: the main camera, rays from it through a point of the screen and the
-// screen point of a place in the world, in the 1280 x 720 reference canvas the widgets use.
+// screen point of a place in the world, in canvas units of the engine's screen (the widgets' canvas).
 
 #include "platform/math.h"
 
@@ -8,10 +8,6 @@ namespace sg {
 
 class Camera;
 class Engine;
-
-/// The canvas the widgets are laid out on; the renderer draws the view with this aspect.
-inline constexpr float kCanvasWidth = 1280;
-inline constexpr float kCanvasHeight = 720;
 
 /// The highest enabled camera of the loaded scenes (the one the renderer draws); null when none.
 Camera* MainCamera(const Engine& engine);

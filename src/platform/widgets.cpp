@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 
@@ -54,16 +55,71 @@ void Binding::Run(const Arg* value) const
     m_info->call(args);
 }
 
+UiRect AnchoredRect(const UiRect& rect, AnchorX ax, AnchorY ay, float designedW, float designedH, const UiRect& parent,
+                    const SafeInsets& safe)
+{
+    // Auto follows the design. A widget spanning its parent stretches with it. On the whole screen
+    // (or a panel that covers it), a widget keeps to the side of the screen it was drawn in: by
+    // thirds across, so a caption and its value stay together, and up or down only when it lies
+    // at the top or bottom edge, so a column of buttons stays one column. Inside a smaller panel
+    // everything else stays with the panel's middle.
+    constexpr float kSpan = 0.5f, kEdge = 80;
+    const bool screen = designedW == kReferenceWidth && designedH == kReferenceHeight;
+    if (ax == AnchorX::Auto) {
+        const float centre = rect.x + rect.w / 2;
+        ax = rect.x <= kSpan && rect.x + rect.w >= designedW - kSpan ? AnchorX::Stretch
+             : !screen                                                 ? AnchorX::Center
+             : centre < designedW / 3                                  ? AnchorX::Left
+             : centre > designedW * 2 / 3                              ? AnchorX::Right
+                                                                       : AnchorX::Center;
+    }
+    if (ay == AnchorY::Auto) {
+        const bool top = rect.y <= (screen ? kEdge : kSpan), bottom = rect.y + rect.h >= designedH - (screen ? kEdge : kSpan);
+        ay = top && bottom ? AnchorY::Stretch : top ? AnchorY::Top : bottom ? AnchorY::Bottom : AnchorY::Middle;
+    }
+    const float dw = parent.w - designedW, dh = parent.h - designedH;
+    UiRect r{parent.x + rect.x, parent.y + rect.y, rect.w, rect.h};
+    switch (ax) {
+    case AnchorX::Left: r.x += safe.left; break;
+    case AnchorX::Right: r.x += dw - safe.right; break;
+    case AnchorX::Stretch: r.w += dw; break;
+    default: r.x += dw / 2; break;
+    }
+    switch (ay) {
+    case AnchorY::Top: r.y += safe.top; break;
+    case AnchorY::Bottom: r.y += dh - safe.bottom; break;
+    case AnchorY::Stretch: r.h += dh; break;
+    default: r.y += dh / 2; break;
+    }
+    return r;
+}
+
 UiRect Widget::CanvasRect() const
 {
     for (GameObject* p = gameObject().Parent(); p; p = p->Parent())
         if (auto* w = p->GetComponent<Widget>()) {
             UiRect base = w->CanvasRect();
-            const ScrollView* view = p->GetComponent<ScrollView>();
-            const float scrolled = view ? view->ScrollOffset() : 0.0f;
-            return {base.x + rect.x, base.y + rect.y - scrolled, rect.w, rect.h};
+            AnchorY ay = anchorY;
+            // A list's rows hang from its top however tall the view has grown.
+            if (const ScrollView* view = p->GetComponent<ScrollView>()) {
+                base.y -= view->ScrollOffset();
+                if (ay == AnchorY::Auto) ay = AnchorY::Top;
+            }
+            return AnchoredRect(rect, anchorX, ay, w->rect.w, w->rect.h, base);
         }
-    return rect;
+    const Screen& screen = GetEngine().screen;
+    return AnchoredRect(rect, anchorX, anchorY, kReferenceWidth, kReferenceHeight, {0, 0, screen.width, screen.height},
+                        screen.safe);
+}
+
+void Widget::PlaceOnCanvas(float canvasX, float canvasY)
+{
+    // Anchored to the middle, a widget moves as its rectangle does, wherever it goes.
+    if (anchorX == AnchorX::Auto) anchorX = AnchorX::Center;
+    if (anchorY == AnchorY::Auto) anchorY = AnchorY::Middle;
+    const UiRect now = CanvasRect();
+    rect.x += canvasX - now.x;
+    rect.y += canvasY - now.y;
 }
 
 void ScrollView::ScrollTo(float offset)

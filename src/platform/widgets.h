@@ -11,6 +11,7 @@
 
 #include "platform/component.h"
 #include "platform/media.h"
+#include "platform/screen.h"
 
 namespace sg {
 
@@ -18,6 +19,16 @@ namespace sg {
 struct UiRect {
     float x = 0, y = 0, w = 0, h = 0;
 };
+
+/// How a widget keeps its place when its parent (or the screen) is larger than designed. Left and
+/// Right keep the distance to that edge (at the screen, to the safe area), Center to the middle,
+/// Stretch to both edges. Auto follows the design: a widget spanning its parent stretches; on the
+/// whole screen (or a panel covering it) one drawn in the left or right third keeps to that side,
+/// and inside a smaller panel it stays with the middle.
+enum class AnchorX : unsigned char { Auto, Left, Center, Right, Stretch };
+/// The same upright; Auto keeps a widget at the top or bottom only when it lies at that edge of
+/// the screen (within 80 units) or of its panel, so a column of buttons stays together.
+enum class AnchorY : unsigned char { Auto, Top, Middle, Bottom, Stretch };
 
 /// A call of a described operation with fixed arguments; controls with a value append it.
 class Binding {
@@ -40,9 +51,20 @@ private:
 class Widget : public Component {
 public:
     UiRect rect;
-    /// The absolute rectangle in the reference canvas.
+    AnchorX anchorX = AnchorX::Auto;
+    AnchorY anchorY = AnchorY::Auto;
+    /// The absolute rectangle on the canvas (Engine::screen), after the anchors of this widget and
+    /// its ancestors.
     UiRect CanvasRect() const;
+    /// Moves the widget so that its canvas rectangle starts at `canvasX`, `canvasY` (a widget that
+    /// follows a place in the world).
+    void PlaceOnCanvas(float canvasX, float canvasY);
 };
+
+/// Where a rectangle designed inside a parent of `designedW` x `designedH` lies once the parent
+/// occupies `parent` on the canvas; `safe` keeps edge-anchored widgets clear of notches.
+UiRect AnchoredRect(const UiRect& rect, AnchorX ax, AnchorY ay, float designedW, float designedH, const UiRect& parent,
+                    const SafeInsets& safe = {});
 
 class Label : public Widget {
     SG_COMPONENT(Label)

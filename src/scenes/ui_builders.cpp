@@ -17,6 +17,15 @@ GameObject* Panel(Scene& scene, std::string name, GameObject* parent, UiRect rec
     return panel;
 }
 
+GameObject* Anchor(GameObject* object, AnchorX x, AnchorY y)
+{
+    if (auto* w = object ? object->GetComponent<Widget>() : nullptr) {
+        w->anchorX = x;
+        w->anchorY = y;
+    }
+    return object;
+}
+
 Label* Text(Scene& scene, std::string name, GameObject* parent, UiRect rect, std::string text, float fontSize,
             Label::Align align)
 {

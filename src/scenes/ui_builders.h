@@ -28,6 +28,8 @@ inline constexpr UiRect kFullScreen{0, 0, 1280, 720};
 
 /// A screen object with a background picture; returns the object (shown or hidden with SetActive).
 GameObject* Panel(Scene& scene, std::string name, GameObject* parent, UiRect rect, Color background = kPanel);
+/// Anchors the object's widget where the design's own rule would not (see AnchorX); returns it.
+GameObject* Anchor(GameObject* object, AnchorX x, AnchorY y = AnchorY::Auto);
 /// A text label.
 Label* Text(Scene& scene, std::string name, GameObject* parent, UiRect rect, std::string text, float fontSize = 24,
             Label::Align align = Label::Align::Center);

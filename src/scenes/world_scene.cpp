@@ -346,7 +346,8 @@ Wallet* BuildWalletAndLevel(Scene& scene, GameObject* hud)
     ui::Icon(scene, "GemIcon", show, {12, 44, 28, 28}, ui::GemPicture("Gem", 32));
     wallet->GemTxt = ui::Text(scene, "GemTxt", show, {48, 40, 220, 36}, "", 24, Label::Align::Right);
 
-    GameObject* box = ui::Panel(scene, "LevelBox", hud, {700, 12, 270, 80}, ui::kHeader);
+    // The level keeps to the money at the right, however wide the screen.
+    GameObject* box = ui::Anchor(ui::Panel(scene, "LevelBox", hud, {700, 12, 270, 80}, ui::kHeader), AnchorX::Right);
     auto* level = scene.CreateObject("LevelXp", hud)->AddComponent<LevelXp>();
     // Each caption ends a little before its value, so a caption drawn from the right (Persian)
     // does not run into it.
@@ -545,7 +546,7 @@ void BuildKeyHelp(Scene& scene, GameObject* hud)
 
 /// The pause menu the back key opens when no panel is open, and the back key itself. Built last
 /// of the driving screen, so it lies over everything a drive shows.
-void BuildPauseMenu(Scene& scene, Loadplayer* loader)
+void BuildPauseMenu(Scene& scene, GameObject* hud, Loadplayer* loader)
 {
     Engine& engine = scene.GetEngine();
     GameObject* overlay = ui::Panel(scene, "PauseMenu", scene.CreateObject("PauseCanvas"), ui::kFullScreen, ui::kBackdrop);
@@ -561,9 +562,14 @@ void BuildPauseMenu(Scene& scene, Loadplayer* loader)
     if (loader) garage->OnClick(*loader, "SaveGas");
     garage->OnClick([&engine] { engine.Scenes().LoadScene(1); });
     overlay->SetActive(false);
-    scene.CreateObject("BackKey")->AddComponent<BackKey>()->nothingOpen = [pause] {
+    // A touch screen may have no back key at all.
+    ui::MakeButton(scene, "PauseBtn", hud, {560, 16, 110, 52}, "Pause")->OnClick(*pause, "Pause");
+    auto* back = scene.CreateObject("BackKey")->AddComponent<BackKey>();
+    back->nothingOpen = [pause] {
         if (!pause->paused) pause->Pause();
     };
+    // A drive interrupted by a call or the home button waits for the player on the pause menu.
+    back->backFromBackground = back->nothingOpen;
 }
 
 void BuildWorldScene(Scene& scene)
@@ -635,7 +641,7 @@ void BuildWorldScene(Scene& scene)
     BuildEnvironment(scene, hud, doc ? &*doc : nullptr);
     // Last, so the menu lies over the driving screen (and the save notice over the menu).
     BuildDrivingSettingsMenu(scene, hud, camera->GetComponent<Camera>());
-    BuildPauseMenu(scene, loader);
+    BuildPauseMenu(scene, hud, loader);
     ui::BuildSaveNotice(scene);
 }
 

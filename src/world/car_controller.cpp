@@ -136,6 +136,10 @@ void CarController::Describe(Describer& d)
         const VehicleController* v = Vehicle();
         return v ? v->EngineRunning() : false;
     });
+    d.Computed("lowBeamHeadlights", [this]() -> FieldValue {
+        const VehicleController* v = Vehicle();
+        return v ? v->LowBeamHeadlights() : false;
+    });
     d.Computed("engineRPM", live([](const VehicleController& v) { return v.EngineRpm(); }));
     d.Computed("maxEngineRPM", live([](const VehicleController& v) { return v.MaxEngineRpm(); }));
     d.Computed("maxspeed", live([](const VehicleController& v) { return v.MaximumSpeed(); }));

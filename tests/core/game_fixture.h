@@ -24,7 +24,9 @@ public:
     void Play(const AudioSource&) override {}
     void Stop(const AudioSource&) override {}
     void SetGlobalVolume(float) override {}
+    void SetMuted(bool on) override { muted = on; }
     std::vector<std::string> oneShots;
+    bool muted = false;
 };
 
 /// Keeps every log line ("[tag] message") while it lives.

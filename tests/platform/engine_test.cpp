@@ -426,5 +426,31 @@ TEST_F(EngineFixture, TheStoreIsCommittedAtTheEndOfEveryFrame)
     EXPECT_FALSE(engine.Store().HasPendingChanges());
 }
 
+TEST(Engine, GoingToTheBackgroundCommitsTheStoreAndMutesUntilItComesBack)
+{
+    struct MuteRecorder : AudioOutput {
+        void PlayOneShot(const AudioClip&, float, float) override {}
+        void Play(const AudioSource&) override {}
+        void Stop(const AudioSource&) override {}
+        void SetGlobalVolume(float) override {}
+        void SetMuted(bool on) override { muted = on; }
+        bool muted = false;
+    } audio;
+    Services services;
+    services.audio = &audio;
+    Engine engine(services);
+    engine.Store().SetInt("RVC", 5);
+    engine.Pause();
+    EXPECT_FALSE(engine.Store().HasPendingChanges());
+    EXPECT_TRUE(audio.muted);
+    EXPECT_TRUE(engine.InBackground());
+    // A second notice of the same stay (focus lost, then the app paused) is one stay.
+    engine.Pause();
+    EXPECT_EQ(engine.BackgroundCount(), 1);
+    engine.Resume();
+    EXPECT_FALSE(audio.muted);
+    EXPECT_FALSE(engine.InBackground());
+}
+
 } // namespace
 } // namespace sg

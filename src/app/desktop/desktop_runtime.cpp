@@ -27,6 +27,7 @@
 #include "platform/kits/vehicle_kit.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "platform/touch_driving.h"
 #include "world/car_controller.h"
 
 namespace sg {
@@ -57,6 +58,7 @@ public:
     Device* SystemDevice() override { return &m_device; }
     Clipboard* SystemClipboard() override { return &m_clipboard; }
     ColorPicker* Picker() override { return &m_picker; }
+    void SetTouchDriving(TouchDriving* touch) override { m_touchDriving = touch; }
     void SetFieldFormatter(std::function<std::string(const FieldValue&)> format) override
     {
         m_ui->formatField = std::move(format);
@@ -75,13 +77,12 @@ public:
 
 private:
     /// Handles the window's events; false when it was closed.
-    bool HandleEvents(Engine& engine, WindowEvents& events);
+    bool HandleEvents(Engine& engine, WindowEvents& events, bool interactive = true);
     void FeedInput(Engine& engine, const WindowEvents& events);
     void Draw(Engine& engine, bool interactive, FrameCosts* costs);
     Dashboard ReadDashboard(VehicleController* car) const;
-    VehicleController* DrivenVehicle(Engine& engine) const;
-    /// The on-screen driving controls and gauges are shown (their screen is).
-    bool DrivingControlsShown(Engine& engine) const;
+    /// Lays the canvas out for the window's size and density.
+    void FitScreen(Engine& engine);
 
     std::unique_ptr<SdlWindow> m_window;
     std::unique_ptr<GlRenderer> m_renderer;
@@ -91,11 +92,13 @@ private:
     SdlDevice m_device;
     SdlClipboard m_clipboard;
     ImguiColorPicker m_picker;
-    HudInput m_hud;
     PlayHooks m_hooks;
-    std::vector<UiTouch> m_touches;
+    TouchDriving* m_touchDriving = nullptr;
     bool m_closed = false;
     bool m_touchScreen = false;
+    bool m_touchOnly = false;
+    float m_dpi = 0;
+    SafeInsets m_safe;
     double m_fps = 0;
 };
 
@@ -108,13 +111,16 @@ bool Runtime::Open(const DesktopOptions& options, std::string& reason)
     w.vsync = options.vsync;
     m_window = SdlWindow::Open(w, reason);
     if (!m_window) return false;
-    m_renderer = GlRenderer::Create(options.gles, reason);
+    m_renderer = GlRenderer::Create(m_window->IsGles(), reason);
     if (!m_renderer) return false;
     UiOptions u;
     u.fontPath = options.font;
     u.assetDir = options.assetDir;
-    u.gles = options.gles;
-    m_touchScreen = m_window->HasTouchScreen();
+    u.gles = m_window->IsGles();
+    m_dpi = options.dpi;
+    m_safe = options.safe;
+    m_touchScreen = m_window->HasTouchScreen() || options.touch;
+    m_touchOnly = options.touch;
     m_ui = ImguiUi::Create(m_window->NativeWindow(), m_window->NativeContext(), u, reason);
     if (!m_ui) return false;
     m_ui->textureName = [this](const TexturePtr& t) { return m_renderer->TextureName(t); };
@@ -123,17 +129,22 @@ bool Runtime::Open(const DesktopOptions& options, std::string& reason)
     return true;
 }
 
-bool Runtime::HandleEvents(Engine& engine, WindowEvents& events)
+bool Runtime::HandleEvents(Engine& engine, WindowEvents& events, bool interactive)
 {
     if (m_closed) return false;
     m_window->Poll(events, [this](const void* e) { m_ui->ProcessEvent(e); }, m_ui->WantsKeyboard());
     if (events.toggleInspector) m_ui->inspectorVisible = !m_ui->inspectorVisible;
+    FitScreen(engine);
     // The on-screen pedals and the key help follow the device the player last used.
-    if (events.anyTouch) engine.input.lastDevice = InputDevice::Touch;
+    if (m_touchOnly) engine.input.lastDevice = InputDevice::Touch;
+    else if (!interactive) {} // a script's own input decides
+    else if (events.anyTouch) engine.input.lastDevice = InputDevice::Touch;
     else if (events.anyController) engine.input.lastDevice = InputDevice::Controller;
     else if (events.anyKey) engine.input.lastDevice = InputDevice::Keyboard;
-    // The save store is committed whenever the player might not come back.
-    if (events.focusLost) engine.Pause();
+    // The save store is committed whenever the player might not come back, and the game goes quiet.
+    // A script does not hear the window's focus, so it plays the same in a window and headless.
+    if (interactive && events.focusLost) engine.Pause();
+    else if (interactive && events.focusGained && engine.InBackground()) engine.Resume();
     if (events.quit) {
         engine.Quit();
         m_closed = true;
@@ -142,34 +153,24 @@ bool Runtime::HandleEvents(Engine& engine, WindowEvents& events)
     return true;
 }
 
-VehicleController* Runtime::DrivenVehicle(Engine& engine) const
+void Runtime::FitScreen(Engine& engine)
 {
-    // Driving is when the scene has a chase camera and the kit a player car to follow; the hub's
-    // spawned car has no chase camera.
-    VehicleKit* kit = engine.services.vehicles;
-    VehicleController* car = kit ? kit->PlayerVehicle() : nullptr;
-    if (!car || !car->Object() || !car->Object()->ActiveInHierarchy()) return nullptr;
-    return engine.FindObjectOfType<ChaseCamera>() ? car : nullptr;
-}
-
-bool Runtime::DrivingControlsShown(Engine& engine) const
-{
-    // A scene without a driving screen of its own (the vehicle test) shows them always.
-    const auto* place = engine.FindObjectOfType<DrivingControls>(true);
-    return !place || place->gameObject().ActiveInHierarchy();
+    int width = 0, height = 0;
+    m_window->DrawableSize(width, height);
+    engine.screen = Screen::Fit(width, height, m_dpi > 0 ? m_dpi : m_window->Dpi(), m_safe);
 }
 
 void Runtime::FeedInput(Engine& engine, const WindowEvents& events)
 {
-    const DeviceInput d = m_window->ReadDevices(m_ui->WantsKeyboard());
+    // In touch mode the keyboard is no help: everything must be playable with the one finger.
+    const DeviceInput d = m_touchOnly ? DeviceInput{} : m_window->ReadDevices(m_ui->WantsKeyboard());
     Input& in = engine.input;
-    in.SetAxis(car_input::kThrottle, std::max(d.throttle, m_hud.throttle));
-    in.SetAxis(car_input::kBrake, std::max(d.brake, m_hud.brake));
-    in.SetAxis(car_input::kSteer, std::clamp(d.steer + m_hud.steer, -1.0f, 1.0f));
-    const bool handbrake = d.handbrake || m_hud.handbrake;
-    in.SetAxis(car_input::kHandbrake, handbrake ? 1.0f : 0.0f);
-    in.SetButton(car_input::kHandbrake, handbrake);
-    in.SetButton(car_input::kNitrous, d.nitro || m_hud.nitro);
+    in.SetAxis(car_input::kThrottle, d.throttle);
+    in.SetAxis(car_input::kBrake, d.brake);
+    in.SetAxis(car_input::kSteer, std::clamp(d.steer, -1.0f, 1.0f));
+    in.SetAxis(car_input::kHandbrake, d.handbrake ? 1.0f : 0.0f);
+    in.SetButton(car_input::kHandbrake, d.handbrake);
+    in.SetButton(car_input::kNitrous, d.nitro);
     in.SetButton(car_input::kShiftUp, d.shiftUp);
     in.SetButton(car_input::kShiftDown, d.shiftDown);
     in.SetButton(kBackButton, d.back);
@@ -178,23 +179,22 @@ void Runtime::FeedInput(Engine& engine, const WindowEvents& events)
     in.SetPointer({m_ui->PointerX(), m_ui->PointerY()}, m_ui->PointerHeld());
     in.pointer.overControl = m_ui->PointerOverControl();
     in.pointer.touches.clear();
-    for (const TouchPoint& t : m_window->Touches()) in.pointer.touches.push_back({t.x * kCanvasWidth, t.y * kCanvasHeight});
+    for (const TouchPoint& t : m_window->Touches()) in.pointer.touches.push_back({t.x * engine.screen.width, t.y * engine.screen.height});
     in.SetAxis(OrbitRig::kLookX, d.lookX);
     in.SetAxis(OrbitRig::kLookY, d.lookY);
 
     if (VehicleController* car = DrivenVehicle(engine)) {
         VehicleKit& kit = *engine.services.vehicles;
-        if (events.cycleCamera || m_hud.cycleCamera) {
+        if (events.cycleCamera && !m_touchOnly) {
             const ChaseCameraMode next = NextChaseCameraMode(kit.CameraMode());
             if (m_hooks.driveKey) m_hooks.driveKey(true);
             kit.SetCameraMode(next);
         }
-        if (events.toggleLights || m_hud.toggleLights) {
+        if (events.toggleLights && !m_touchOnly) {
             if (m_hooks.driveKey) m_hooks.driveKey(false);
             car->SetLowBeamHeadlights(!car->LowBeamHeadlights());
         }
     }
-    m_hud = {};
 }
 
 Dashboard Runtime::ReadDashboard(VehicleController* car) const
@@ -220,9 +220,7 @@ void Runtime::Draw(Engine& engine, bool interactive, FrameCosts* costs)
     VehicleController* car = DrivenVehicle(engine);
     Dashboard dashboard = ReadDashboard(car);
     dashboard.driving = dashboard.driving && DrivingControlsShown(engine);
-    dashboard.touchControls = engine.input.lastDevice == InputDevice::Touch;
-    m_touches.clear();
-    for (const TouchPoint& t : m_window->Touches()) m_touches.push_back({t.x, t.y});
+    dashboard.touch = m_touchDriving;
     if (m_ui->inspectorVisible) {
         char status[128];
         std::snprintf(status, sizeof status, "%.0f fps, %d draw calls, %d culled\n", m_fps, m_renderer->Stats().drawCalls,
@@ -231,7 +229,7 @@ void Runtime::Draw(Engine& engine, bool interactive, FrameCosts* costs)
     }
     const auto uiStart = Clock::now();
     m_ui->shaper = engine.services.shaper;
-    m_ui->Build(engine, dashboard, m_touches, interactive, m_hud);
+    m_ui->Build(engine, dashboard, interactive);
     const auto uiBuilt = Clock::now();
     m_renderer->BindFrame();
     m_ui->Render();
@@ -298,7 +296,7 @@ int Runtime::Play(Engine& engine)
 bool Runtime::ShowScriptFrame(Engine& engine)
 {
     WindowEvents events;
-    if (!HandleEvents(engine, events)) return false;
+    if (!HandleEvents(engine, events, false)) return false;
     Draw(engine, false, nullptr);
     return true;
 }

@@ -10,6 +10,7 @@
 #include "platform/kits/picture.h"
 
 #include "platform/describe.h"
+#include "platform/screen.h"
 
 namespace sg {
 
@@ -21,11 +22,15 @@ class Device;
 class Engine;
 class InputField;
 class Component;
+class TouchDriving;
 
 struct DesktopOptions {
     int width = 1280;
     int height = 720;
-    bool gles = false;         ///< OpenGL ES 3.0, as on phones
+    bool gles = true;          ///< OpenGL ES 3.0, as on phones, where the driver offers it
+    SafeInsets safe;           ///< parts of the window to keep controls out of, in pixels
+    float dpi = 0;             ///< the screen's density instead of what the system says (0: the system's)
+    bool touch = false;        ///< the mouse is one finger, and the keyboard neither drives nor shows help
     bool vsync = true;
     std::string font;          ///< a font file instead of DejaVu Sans
     std::string assetDir;
@@ -77,6 +82,8 @@ public:
     virtual Clipboard* SystemClipboard() = 0;
     /// The window's HSV colour picker, drawn while it is shown.
     virtual ColorPicker* Picker() = 0;
+    /// The on-screen driving controls to draw and feed with the window's fingers.
+    virtual void SetTouchDriving(TouchDriving* touch) = 0;
     /// How the inspector writes field values.
     virtual void SetFieldFormatter(std::function<std::string(const FieldValue&)> format) = 0;
     /// Tells a recording what the player does while Play runs.

@@ -211,7 +211,17 @@ void MixerAudio::Stop(const AudioSource& source)
 
 void MixerAudio::SetGlobalVolume(float volume)
 {
-    if (m_open) Mix_MasterVolume(MixVolume(volume));
+    m_volume = volume;
+    if (m_open && !m_muted) Mix_MasterVolume(MixVolume(volume));
+}
+
+void MixerAudio::SetMuted(bool muted)
+{
+    if (!m_open || muted == m_muted) return;
+    m_muted = muted;
+    Mix_MasterVolume(muted ? 0 : MixVolume(m_volume));
+    if (muted) Mix_Pause(-1);
+    else Mix_Resume(-1);
 }
 
 void MixerAudio::Update()

@@ -29,6 +29,7 @@ public:
     void Play(const AudioSource& source) override;
     void Stop(const AudioSource& source) override;
     void SetGlobalVolume(float volume) override;
+    void SetMuted(bool muted) override;
 
     /// Follows the volume and pitch of the playing sources and forgets finished or destroyed ones;
     /// once a frame.
@@ -47,6 +48,8 @@ private:
     void EndVoice(int channel);
 
     bool m_open = false;
+    bool m_muted = false;
+    float m_volume = 1;
     int m_rate = 44100;
     std::map<PlaceholderSound, std::unique_ptr<Sound>> m_sounds;
     std::vector<std::unique_ptr<Voice>> m_voices; // one slot per reserved channel

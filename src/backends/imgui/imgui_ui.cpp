@@ -25,13 +25,12 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/text_shaper.h"
+#include "platform/touch_driving.h"
 #include "platform/widgets.h"
 
 namespace sg {
 namespace {
 
-constexpr float kCanvasWidth = 1280;
-constexpr float kCanvasHeight = 720;
 constexpr float kLargeFontPx = 40;  // canvas text is drawn from this raster, scaled
 constexpr float kSmallFontPx = 17;  // the inspector
 
@@ -120,8 +119,7 @@ public:
 
     void ProcessEvent(const void* sdlEvent) override { ImGui_ImplSDL2_ProcessEvent(static_cast<const SDL_Event*>(sdlEvent)); }
     bool WantsKeyboard() const override { return ImGui::GetIO().WantTextInput; }
-    void Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiTouch>& touches, bool interactive,
-               HudInput& hud) override;
+    void Build(Engine& engine, const Dashboard& dashboard, bool interactive) override;
     void Render() override;
     void TypeKeys(InputField& field, std::string_view text) override;
     float PointerX() const override { return m_pointerX; }
@@ -180,9 +178,8 @@ private:
     void DrawToggle(ImDrawList* dl, Toggle& toggle, ImVec2 mn, ImVec2 mx, bool submit);
     void DrawDropdown(ImDrawList* dl, Dropdown& dropdown, ImVec2 mn, ImVec2 mx, bool submit);
     void DrawInput(ImDrawList* dl, InputField& field, ImVec2 mn, ImVec2 mx, bool submit);
-    void DrawHud(ImDrawList* dl, const Dashboard& d, const std::vector<UiTouch>& touches, bool interactive, HudInput& hud);
-    /// Whether a canvas rectangle lies under a control or visible picture of the scene.
-    bool Overlaps(const UiRect& r) const;
+    void DrawHud(ImDrawList* dl, const Dashboard& d);
+    void DrawTouchControls(ImDrawList* dl, const Dashboard& d);
     void DrawInspector(Engine& engine);
     void DrawObjectNode(GameObject& o);
     void ApplyActions();
@@ -191,6 +188,7 @@ private:
     ImFont* m_small = nullptr;
     float m_scale = 1;
     ImVec2 m_offset{0, 0};
+    Screen m_screen;
     std::int64_t m_frame = 0;
     std::vector<CanvasItem> m_items;
     ListGesture m_lists;
@@ -205,8 +203,6 @@ private:
     const InputField* m_activeInput = nullptr;
     const InputField* m_activeNow = nullptr;
     Ref<GameObject> m_selected;
-    bool m_prevLights = false;
-    bool m_prevCamera = false;
     bool m_initialised = false;
     float m_pointerX = 0, m_pointerY = 0;
     bool m_pointerHeld = false;
@@ -327,8 +323,7 @@ void Ui::DrawText(ImDrawList* dl, const void* key, const std::string& text, ImVe
     }
 }
 
-void Ui::Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiTouch>& touches, bool interactive,
-               HudInput& hud)
+void Ui::Build(Engine& engine, const Dashboard& dashboard, bool interactive)
 {
     ++m_frame;
     // A controller moves between the screen's buttons in menus; while driving its stick and
@@ -342,9 +337,9 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiT
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImGuiIO& io = ImGui::GetIO();
-    const float width = io.DisplaySize.x, height = io.DisplaySize.y;
-    m_scale = std::max(0.05f, std::min(width / kCanvasWidth, height / kCanvasHeight));
-    m_offset = ImVec2((width - kCanvasWidth * m_scale) / 2, (height - kCanvasHeight * m_scale) / 2);
+    // The canvas has the window's shape, so it fills the window from the top left corner.
+    m_scale = std::max(0.05f, engine.screen.scale);
+    m_screen = engine.screen;
 
     const float px = (io.MousePos.x - m_offset.x) / m_scale;
     const float py = (io.MousePos.y - m_offset.y) / m_scale;
@@ -363,7 +358,7 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiT
                      ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
                      ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMove);
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    if (dashboard.driving) DrawHud(dl, dashboard, touches, interactive, hud);
+    if (dashboard.driving) DrawHud(dl, dashboard);
     m_activeNow = nullptr;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const CanvasItem& item = m_items[i];
@@ -375,6 +370,7 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiT
     }
     for (const CanvasItem& item : m_items)
         if (item.kind == WidgetKind::ScrollView) DrawScrollBar(dl, item);
+    DrawTouchControls(dl, dashboard);
     m_activeInput = m_activeNow;
     ImGui::End();
     ImGui::PopFont();
@@ -833,106 +829,42 @@ void Ui::DrawInput(ImDrawList* dl, InputField& field, ImVec2 mn, ImVec2 mx, bool
     dl->PopClipRect();
 }
 
-void Ui::DrawHud(ImDrawList* dl, const Dashboard& d, const std::vector<UiTouch>& touches, bool interactive, HudInput& hud)
+void Ui::DrawHud(ImDrawList* dl, const Dashboard& d)
 {
-    const ImGuiIO& io = ImGui::GetIO();
-    auto pressed = [&](float x, float y, float w, float h) {
-        if (!interactive) return false;
-        ImVec2 a = ToScreen(x, y), b = ToScreen(x + w, y + h);
-        auto in = [&](ImVec2 p) { return p.x >= a.x && p.y >= a.y && p.x < b.x && p.y < b.y; };
-        for (const UiTouch& t : touches)
-            if (in(ImVec2(t.x * io.DisplaySize.x, t.y * io.DisplaySize.y))) return true;
-        return io.MouseDown[0] && in(io.MousePos) && !io.WantTextInput;
-    };
-    auto panel = [&](float x, float y, float w, float h, bool down, const char* text, float textPx) {
-        ImVec2 a = ToScreen(x, y), b = ToScreen(x + w, y + h);
-        dl->AddRectFilled(a, b, down ? IM_COL32(255, 255, 255, 110) : IM_COL32(15, 18, 24, 110), 14 * m_scale);
-        dl->AddRect(a, b, IM_COL32(255, 255, 255, 120), 14 * m_scale, 0, 2 * m_scale);
-        // The captions speak the language on screen, like the scene's own controls.
-        const std::string caption = text;
-        DrawText(dl, text, ShownCaption(caption), a, b, textPx * m_scale, IM_COL32(255, 255, 255, 220), Align::Center);
-    };
-
     // Gauges, bottom centre.
-    ImVec2 g0 = ToScreen(470, 590), g1 = ToScreen(810, 712);
+    const UiRect g = DashboardGauges(m_screen);
+    ImVec2 g0 = Min(g), g1 = Max(g);
     dl->AddRectFilled(g0, g1, IM_COL32(10, 12, 16, 150), 16 * m_scale);
     char speed[16];
     std::snprintf(speed, sizeof speed, "%d", int(std::lround(d.speedKmh)));
     ImVec2 ss = m_large->CalcTextSizeA(56 * m_scale, FLT_MAX, 0, speed);
-    dl->AddText(m_large, 56 * m_scale, ImVec2((g0.x + g1.x - ss.x) / 2, ToScreen(0, 596).y), IM_COL32(255, 255, 255, 255), speed);
-    dl->AddText(m_large, 18 * m_scale, ToScreen(730, 630), IM_COL32(200, 210, 220, 255), "km/h");
+    dl->AddText(m_large, 56 * m_scale, ImVec2((g0.x + g1.x - ss.x) / 2, ToScreen(0, g.y + 6).y), IM_COL32(255, 255, 255, 255), speed);
+    dl->AddText(m_large, 18 * m_scale, ToScreen(g.x + g.w - 80, g.y + 40), IM_COL32(200, 210, 220, 255), "km/h");
     const float rpmT = d.maxRpm > 0 ? Clamp01(d.rpm / d.maxRpm) : 0;
-    ImVec2 r0 = ToScreen(490, 666), r1 = ToScreen(790, 680);
+    ImVec2 r0 = ToScreen(g.x + 20, g.y + 76), r1 = ToScreen(g.x + g.w - 20, g.y + 90);
     dl->AddRectFilled(r0, r1, IM_COL32(40, 44, 52, 255), 4 * m_scale);
     const ImU32 rpmColor = rpmT > 0.85f ? IM_COL32(240, 70, 60, 255) : rpmT > 0.65f ? IM_COL32(240, 200, 60, 255) : IM_COL32(90, 210, 120, 255);
     dl->AddRectFilled(r0, ImVec2(r0.x + (r1.x - r0.x) * rpmT, r1.y), rpmColor, 4 * m_scale);
     char rpm[32];
     std::snprintf(rpm, sizeof rpm, "%d rpm", int(std::lround(d.rpm)));
-    dl->AddText(m_large, 15 * m_scale, ToScreen(490, 684), IM_COL32(200, 210, 220, 255), rpm);
-    // With a keyboard or a controller the pedals would only cover the road.
-    if (!d.touchControls) {
-        hud = {};
-        m_prevLights = m_prevCamera = false;
-        return;
-    }
-    // On-screen controls for touch (a mouse works them too), in three groups. The scene's own
-    // controls come first: a group that would lie under one of them moves up until it is clear.
-    struct Control {
-        UiRect r;
-        const char* text;
-        float textPx;
-        bool shown;
-        bool down = false;
-    };
-    Control steer[] = {{{30, 560, 140, 140}, "<", 60, true}, {{185, 560, 140, 140}, ">", 60, true}};
-    Control pedals[] = {{{1150, 460, 110, 240}, "GAS", 26, true}, {{1025, 540, 110, 160}, "BRAKE", 22, true},
-                        {{880, 600, 120, 100}, "HAND", 22, true}, {{1150, 360, 110, 80}, "N2O", 24, d.nitroInstalled}};
-    Control top[] = {{{1080, 16, 90, 56}, "Lights", 18, true}, {{1180, 16, 90, 56}, "View", 18, true}};
-    // A group with no clear place stays where it was designed: a pedal under a button still beats
-    // no pedal at all.
-    auto place = [&](std::span<Control> group, float step) {
-        for (int tries = 0; tries < 20; ++tries) {
-            bool clear = true;
-            for (const Control& c : group)
-                if (c.shown && Overlaps(c.r)) clear = false;
-            if (clear) return;
-            for (Control& c : group) c.r.y += step;
-        }
-        for (Control& c : group) c.r.y -= 20 * step;
-    };
-    place(steer, -20);
-    place(pedals, -20);
-    place(top, 20);
-    for (std::span<Control> group : {std::span<Control>(steer), std::span<Control>(pedals), std::span<Control>(top)})
-        for (Control& c : group)
-            if (c.shown) {
-                c.down = pressed(c.r.x, c.r.y, c.r.w, c.r.h);
-                panel(c.r.x, c.r.y, c.r.w, c.r.h, c.down || (&c == &top[0] && d.lights), c.text, c.textPx);
-            }
-    const bool left = steer[0].down, right = steer[1].down, gas = pedals[0].down, brake = pedals[1].down;
-    const bool handbrake = pedals[2].down, nitro = pedals[3].down, lights = top[0].down, camera = top[1].down;
-    hud.throttle = gas ? 1.0f : 0.0f;
-    hud.brake = brake ? 1.0f : 0.0f;
-    hud.steer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
-    hud.handbrake = handbrake;
-    hud.nitro = nitro;
-    hud.toggleLights = lights && !m_prevLights;
-    hud.cycleCamera = camera && !m_prevCamera;
-    m_prevLights = lights;
-    m_prevCamera = camera;
+    dl->AddText(m_large, 15 * m_scale, ToScreen(g.x + 20, g.y + 94), IM_COL32(200, 210, 220, 255), rpm);
 }
 
-bool Ui::Overlaps(const UiRect& r) const
+void Ui::DrawTouchControls(ImDrawList* dl, const Dashboard& d)
 {
-    for (const CanvasItem& item : m_items) {
-        const bool catches = IsInteractive(item.kind) ||
-                             (item.kind == WidgetKind::Image && static_cast<const Image&>(*item.widget).color.a > 0.01f &&
-                              item.rect.w * item.rect.h < kCanvasWidth * kCanvasHeight * 0.5f);
-        if (catches && r.x < item.rect.x + item.rect.w && item.rect.x < r.x + r.w && r.y < item.rect.y + item.rect.h &&
-            item.rect.y < r.y + r.h)
-            return true;
+    // As the touch layer laid them out and pressed them this frame; over the scene's pictures,
+    // since on a narrow screen a thumb's place may lie on one.
+    if (!d.driving || !d.touch || !d.touch->Active()) return;
+    for (const TouchControl& c : d.touch->Controls()) {
+        if (!c.shown) continue;
+        const ImVec2 a = Min(c.rect), b = Max(c.rect);
+        const bool lit = c.down || (c.id == TouchControlId::Lights && d.lights);
+        dl->AddRectFilled(a, b, lit ? IM_COL32(255, 255, 255, 110) : IM_COL32(15, 18, 24, 110), 14 * m_scale);
+        dl->AddRect(a, b, IM_COL32(255, 255, 255, 120), 14 * m_scale, 0, 2 * m_scale);
+        // The captions speak the language on screen, like the scene's own controls.
+        const std::string caption(c.caption);
+        DrawText(dl, &c, ShownCaption(caption), a, b, c.textSize * m_scale, IM_COL32(255, 255, 255, 220), Align::Center);
     }
-    return false;
 }
 
 void Ui::DrawObjectNode(GameObject& o)

@@ -1,7 +1,7 @@
 #pragma once
 // The user interface on Dear ImGui: every widget of the loaded scenes at the place its scene
-// builder gave it in the 1280 x 720 reference canvas (scaled to the window), the driving HUD with
-// its on-screen pedals and steering, and the debug inspector.
+// builder gave it on the engine's canvas (scaled to the window), the driving HUD with the on-screen
+// pedals and steering, and the debug inspector.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +19,7 @@ class Engine;
 class InputField;
 class ImguiColorPicker;
 class TextShaper;
+class TouchDriving;
 
 struct UiOptions {
     std::string fontPath;  ///< a TrueType font to use instead of DejaVu Sans
@@ -35,23 +36,8 @@ struct Dashboard {
     bool lights = false;
     bool nitroInstalled = false;
     float nitro = 0;         ///< 0..100
-    bool touchControls = false; ///< the last input was touch: show the on-screen pedals
-};
-
-/// What the player pressed on the HUD this frame (touch or mouse).
-struct HudInput {
-    float throttle = 0;
-    float brake = 0;
-    float steer = 0;
-    bool handbrake = false;
-    bool nitro = false;
-    bool toggleLights = false;
-    bool cycleCamera = false;
-};
-
-/// A finger on the screen; x and y from 0 to 1 across the window.
-struct UiTouch {
-    float x, y;
+    /// The on-screen driving controls to draw (shown while the player drives by touch); may be null.
+    const TouchDriving* touch = nullptr;
 };
 
 class ImguiUi {
@@ -65,8 +51,7 @@ public:
     virtual bool WantsKeyboard() const = 0;
     /// Builds this frame's interface. With `interactive` false (a script plays) nothing reacts
     /// to the pointer. Presses are applied to the widgets once the whole tree is built.
-    virtual void Build(Engine& engine, const Dashboard& dashboard, const std::vector<UiTouch>& touches,
-                       bool interactive, HudInput& hud) = 0;
+    virtual void Build(Engine& engine, const Dashboard& dashboard, bool interactive) = 0;
     /// Draws what Build made into the bound framebuffer.
     virtual void Render() = 0;
     /// A script taps `field` and types `text` into it through the keyboard's path, one code point

@@ -49,9 +49,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     // Controllers are optional: a machine without the subsystem still plays with the keyboard.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+    auto askFor = [](bool gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    };
+    askFor(options.gles);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -67,7 +70,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         SDL_Quit();
         return nullptr;
     }
+    bool gles = options.gles;
     SDL_GLContext context = SDL_GL_CreateContext(window);
+    // OpenGL ES 3.0 is what phones have, so it is the one tried first; a desktop driver without
+    // it still plays on OpenGL 3.3 with the same shaders.
+    if (!context && gles) {
+        gles = false;
+        askFor(false);
+        context = SDL_GL_CreateContext(window);
+    }
     if (!context) {
         error = std::string("no OpenGL ") + (options.gles ? "ES 3.0" : "3.3") + " context: " + SDL_GetError();
         SDL_DestroyWindow(window);
@@ -78,7 +89,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     std::unique_ptr<SdlWindow> w(new SdlWindow);
     w->m_window = window;
     w->m_context = context;
-    w->m_gles = options.gles;
+    w->m_gles = gles;
     w->m_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->m_vsync) SDL_GL_SetSwapInterval(0);
     return w;
@@ -94,6 +105,14 @@ SdlWindow::~SdlWindow()
 
 bool SdlWindow::HasTouchScreen() const { return SDL_GetNumTouchDevices() > 0; }
 
+float SdlWindow::Dpi() const
+{
+    float vertical = 0;
+    const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(m_window));
+    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, nullptr, &vertical) != 0) return 0;
+    return vertical;
+}
+
 void SdlWindow::Poll(WindowEvents& events, const std::function<void(const void*)>& observer, bool keyboardTaken)
 {
     SDL_Event e;
@@ -102,8 +121,10 @@ void SdlWindow::Poll(WindowEvents& events, const std::function<void(const void*)
         switch (e.type) {
         case SDL_QUIT: events.quit = true; break;
         case SDL_APP_WILLENTERBACKGROUND: events.focusLost = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: events.focusGained = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focusGained = true;
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;

@@ -14,7 +14,7 @@ struct WindowOptions {
     std::string title = "Street Garage";
     int width = 1280;
     int height = 720;
-    bool gles = false;  ///< an OpenGL ES 3.0 context instead of OpenGL 3.3 core
+    bool gles = true;   ///< OpenGL ES 3.0 when the driver has it, else OpenGL 3.3 core
     bool vsync = true;
 };
 
@@ -22,6 +22,7 @@ struct WindowOptions {
 struct WindowEvents {
     bool quit = false;            ///< the window was closed
     bool focusLost = false;       ///< the window lost focus or the app went to the background
+    bool focusGained = false;     ///< back in front
     bool toggleInspector = false; ///< F1
     bool cycleCamera = false;     ///< C, or the controller's Y
     bool toggleLights = false;    ///< L, or up on the controller's pad
@@ -60,9 +61,12 @@ public:
 
     /// Whether the device has a touch screen (phones; some laptops).
     bool HasTouchScreen() const;
+    /// The screen's density in dots per inch; 0 when the system does not say.
+    float Dpi() const;
     /// The SDL_Window* and SDL_GLContext, for the user-interface glue.
     void* NativeWindow() const { return m_window; }
     void* NativeContext() const { return m_context; }
+    /// The context is OpenGL ES 3.0 (else OpenGL 3.3 core).
     bool IsGles() const { return m_gles; }
     bool HasVsync() const { return m_vsync; }
 

@@ -77,6 +77,11 @@ void ChaseCamera::Describe(Describer& d)
 {
     SG_FIELD(d, followRate);
     SG_FIELD(d, lookHeight);
+    // 0 behind the car, 1 on the hood, 2 in the cockpit.
+    d.Computed("mode", [this]() -> FieldValue {
+        const VehicleKit* kit = Kits().vehicles;
+        return kit ? int(kit->CameraMode()) : 0;
+    });
 }
 
 } // namespace sg

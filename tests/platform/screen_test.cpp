@@ -1,0 +1,162 @@
+#include "platform/screen.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/touch_driving.h"
+#include "platform/widgets.h"
+
+namespace sg {
+namespace {
+
+constexpr float k9mmAt400Dpi = 400 * 9 / 25.4f; // 141.7 pixels
+
+struct ShapeCase {
+    int w, h;
+    float canvasW, canvasH;
+};
+
+TEST(Screen, GrowsTheReferenceCanvasToTheScreensShape)
+{
+    for (const ShapeCase& c : {ShapeCase{2400, 1080, 1600, 720}, ShapeCase{1600, 720, 1600, 720}, ShapeCase{1280, 720, 1280, 720},
+                               ShapeCase{2048, 1536, 1280, 960}, ShapeCase{2560, 1080, 1706.67f, 720}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const Screen s = Screen::Fit(c.w, c.h, 400);
+        EXPECT_NEAR(s.width, c.canvasW, 0.01f);
+        EXPECT_NEAR(s.height, c.canvasH, 0.01f);
+        EXPECT_NEAR(s.width * s.scale, float(c.w), 0.01f);
+        EXPECT_NEAR(s.height * s.scale, float(c.h), 0.01f);
+        EXPECT_NEAR(s.minTouch * s.scale, k9mmAt400Dpi, 0.1f);
+    }
+    // Without a density the screen is taken for a phone: a 1080-pixel-high one at 400 dpi.
+    EXPECT_NEAR(Screen::Fit(2400, 1080).minTouch * 1.5f, 1080 / kPhoneHeightInches * kThumbInches, 0.1f);
+    EXPECT_NEAR(Screen::Fit(2400, 1080, 0, {60, 0, 30, 15}).safe.left, 40, 0.01f);
+}
+
+struct AnchorCase {
+    const char* name;
+    UiRect rect;
+    AnchorX ax;
+    AnchorY ay;
+    UiRect want; // on a 1600 x 960 screen with a 40-unit notch at the left
+};
+
+TEST(Screen, AnchorsKeepWidgetsToTheirSide)
+{
+    const SafeInsets notch{40, 0, 0, 0};
+    const UiRect screen{0, 0, 1600, 960};
+    for (const AnchorCase& c : {
+             AnchorCase{"left third stays left", {20, 300, 160, 56}, AnchorX::Auto, AnchorY::Auto, {20, 420, 160, 56}},
+             AnchorCase{"right third stays right", {1100, 300, 160, 56}, AnchorX::Auto, AnchorY::Auto, {1420, 420, 160, 56}},
+             AnchorCase{"middle stays middle", {540, 300, 200, 56}, AnchorX::Auto, AnchorY::Auto, {700, 420, 200, 56}},
+             AnchorCase{"a bar across stretches", {0, 0, 1280, 80}, AnchorX::Auto, AnchorY::Auto, {0, 0, 1600, 80}},
+             AnchorCase{"the bottom edge stays at the bottom", {540, 660, 200, 56}, AnchorX::Auto, AnchorY::Auto, {700, 900, 200, 56}},
+             AnchorCase{"a backdrop fills the screen", {0, 0, 1280, 720}, AnchorX::Auto, AnchorY::Auto, {0, 0, 1600, 960}},
+             AnchorCase{"left keeps clear of the notch", {20, 16, 100, 40}, AnchorX::Left, AnchorY::Top, {60, 16, 100, 40}},
+             AnchorCase{"explicit right", {700, 12, 270, 80}, AnchorX::Right, AnchorY::Auto, {1020, 12, 270, 80}},
+         }) {
+        SCOPED_TRACE(c.name);
+        const UiRect r = AnchoredRect(c.rect, c.ax, c.ay, kReferenceWidth, kReferenceHeight, screen,
+                                      c.ax == AnchorX::Left ? notch : SafeInsets{});
+        EXPECT_FLOAT_EQ(r.x, c.want.x);
+        EXPECT_FLOAT_EQ(r.y, c.want.y);
+        EXPECT_FLOAT_EQ(r.w, c.want.w);
+        EXPECT_FLOAT_EQ(r.h, c.want.h);
+    }
+    // Inside a dialog that did not grow, nothing moves; inside one that did, the rest stays centred.
+    const UiRect same = AnchoredRect({20, 20, 100, 40}, AnchorX::Auto, AnchorY::Auto, 500, 300, {550, 330, 500, 300});
+    EXPECT_FLOAT_EQ(same.x, 570);
+    const UiRect grown = AnchoredRect({20, 20, 100, 40}, AnchorX::Auto, AnchorY::Auto, 500, 300, {0, 0, 700, 300});
+    EXPECT_FLOAT_EQ(grown.x, 120);
+}
+
+TEST(Screen, WidgetsAndListRowsFollowTheEnginesScreen)
+{
+    Engine engine;
+    engine.screen = Screen::Fit(2048, 1536);
+    Button* right = nullptr;
+    Label* row = nullptr;
+    engine.Scenes().Register(0, "Screen", [&](Scene& s) {
+        auto* backdrop = s.CreateObject("Backdrop")->AddComponent<Image>();
+        backdrop->rect = {0, 0, 1280, 720};
+        right = s.CreateObject("Close", &backdrop->gameObject())->AddComponent<Button>();
+        right->rect = {1100, 20, 160, 56};
+        auto* list = s.CreateObject("List", &backdrop->gameObject())->AddComponent<ScrollView>();
+        list->rect = {340, 0, 600, 720};
+        row = s.CreateObject("Row", &list->gameObject())->AddComponent<Label>();
+        row->rect = {0, 10, 600, 40};
+    });
+    engine.LoadSceneNow(0);
+    EXPECT_FLOAT_EQ(right->CanvasRect().x, 1100);
+    EXPECT_FLOAT_EQ(right->CanvasRect().y, 20);
+    // The list grows with the taller screen and its rows still start at its top.
+    EXPECT_FLOAT_EQ(row->CanvasRect().y, 10);
+    right->PlaceOnCanvas(300, 400);
+    EXPECT_FLOAT_EQ(right->CanvasRect().x, 300);
+    EXPECT_FLOAT_EQ(right->CanvasRect().y, 400);
+}
+
+TEST(TouchDriving, ControlsAreAThumbWideInsideTheScreenAndApart)
+{
+    for (const auto [w, h] : {std::pair{2400, 1080}, std::pair{1600, 720}, std::pair{1280, 720}, std::pair{2048, 1536}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const Screen screen = Screen::Fit(w, h, 400, {90, 0, 0, 0});
+        TouchDriving touch;
+        touch.Layout(screen, true, true, {});
+        const auto& cs = touch.Controls();
+        for (std::size_t i = 0; i < cs.size(); ++i) {
+            const UiRect& r = cs[i].rect;
+            ASSERT_TRUE(cs[i].shown);
+            EXPECT_GE(r.w * screen.scale, k9mmAt400Dpi - 0.5f) << cs[i].caption;
+            EXPECT_GE(r.h * screen.scale, k9mmAt400Dpi - 0.5f) << cs[i].caption;
+            EXPECT_GE(r.x, screen.safe.left) << cs[i].caption;
+            EXPECT_LE(r.x + r.w, screen.width) << cs[i].caption;
+            EXPECT_GE(r.y, 0) << cs[i].caption;
+            EXPECT_LE(r.y + r.h, screen.height) << cs[i].caption;
+            for (std::size_t j = 0; j < i; ++j) {
+                const UiRect& o = cs[j].rect;
+                EXPECT_FALSE(r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h)
+                    << cs[i].caption << " over " << cs[j].caption;
+            }
+        }
+    }
+}
+
+TEST(TouchDriving, FingersSteerAndPressPedalsTogetherWithoutOverridingKeys)
+{
+    const Screen screen = Screen::Fit(2400, 1080, 400);
+    TouchDriving touch;
+    touch.Layout(screen, false, false, {});
+    auto centre = [&](TouchControlId id) {
+        const UiRect& r = touch.Control(id).rect;
+        return Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    Input input;
+    input.SetAxis("brake", 0.5f); // a key or controller holds the brake halfway
+    const Vec2 three[] = {centre(TouchControlId::Gas), centre(TouchControlId::SteerLeft), centre(TouchControlId::Handbrake)};
+    touch.Press(three, input);
+    EXPECT_EQ(input.GetAxis("throttle"), 1);
+    EXPECT_EQ(input.GetAxis("steer"), -1);
+    EXPECT_EQ(input.GetAxis("handbrake"), 1);
+    EXPECT_TRUE(input.GetButton("handbrake"));
+    EXPECT_EQ(input.GetAxis("brake"), 0.5f);
+    // Both steering buttons at once cancel out; a finger off every control presses nothing.
+    const Vec2 both[] = {centre(TouchControlId::SteerLeft), centre(TouchControlId::SteerRight), {800, 100}};
+    touch.Press(both, input);
+    EXPECT_EQ(input.GetAxis("steer"), 0);
+    EXPECT_EQ(input.GetAxis("throttle"), 0);
+    EXPECT_FALSE(input.GetButton("handbrake"));
+    // Lights act once per press, however long the finger stays.
+    const Vec2 lights[] = {centre(TouchControlId::Lights)};
+    touch.Press(lights, input);
+    EXPECT_TRUE(touch.TakeLights());
+    touch.Press(lights, input);
+    EXPECT_FALSE(touch.TakeLights());
+    touch.Release(input);
+    EXPECT_EQ(input.GetAxis("brake"), 0.5f);
+    EXPECT_FALSE(input.HasScreenInput());
+}
+
+} // namespace
+} // namespace sg
