@@ -10,9 +10,6 @@
 namespace sg {
 namespace {
 
-// The canvas a mirrored screen is turned around in.
-constexpr float kMirrorWidth = 1280;
-
 bool Outside(const UiRect& r, const UiRect& clip)
 {
     return r.x + r.w < clip.x || r.y + r.h < clip.y || r.x > clip.x + clip.w || r.y > clip.y + clip.h;
@@ -23,29 +20,30 @@ bool Outside(const UiRect& r, const UiRect& clip)
 struct Placement {
     bool flip = false;
     float shift = 0;
+    float width = kReferenceWidth; ///< the canvas a mirrored screen is turned around in
 };
 
 UiRect Place(const UiRect& r, const Placement& p)
 {
-    if (p.flip) return {kMirrorWidth - r.x - r.w, r.y, r.w, r.h};
+    if (p.flip) return {p.width - r.x - r.w, r.y, r.w, r.h};
     return {r.x + p.shift, r.y, r.w, r.h};
 }
 
 // A KeepDirection under a flipped parent follows where that parent now shows.
-Placement Kept(const GameObject& o)
+Placement Kept(const GameObject& o, float width)
 {
     for (const GameObject* p = o.Parent(); p; p = p->Parent())
         if (const auto* w = p->GetComponent<Widget>()) {
             const UiRect r = w->CanvasRect();
-            return {false, kMirrorWidth - 2 * r.x - r.w};
+            return {false, width - 2 * r.x - r.w, width};
         }
-    return {};
+    return {false, 0, width};
 }
 
 void Walk(const GameObject& o, UiRect clip, Placement placement, std::vector<CanvasItem>& out)
 {
     if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
-    if (placement.flip && o.GetComponent<KeepDirection>()) placement = Kept(o);
+    if (placement.flip && o.GetComponent<KeepDirection>()) placement = Kept(o, placement.width);
     UiRect inner = clip;
     for (const auto& c : o.Components()) {
         if (!c->IsEnabled() || c->IsDestroyed()) continue;
@@ -104,7 +102,7 @@ bool IsInteractive(WidgetKind kind)
 void CollectCanvas(const Scene& scene, std::vector<CanvasItem>& out)
 {
     for (const auto& o : scene.Objects())
-        if (!o->Parent()) Walk(*o, kNoClip, {MirroredLayout(), 0}, out);
+        if (!o->Parent()) Walk(*o, kNoClip, {MirroredLayout(), 0, scene.GetEngine().screen.width}, out);
 }
 
 int TopItemAt(const std::vector<CanvasItem>& items, float x, float y)

@@ -23,7 +23,7 @@ inline constexpr UiRect kNoClip{-1e9f, -1e9f, 2e9f, 2e9f};
 struct CanvasItem {
     Widget* widget;
     WidgetKind kind;
-    UiRect rect;           ///< in the reference canvas
+    UiRect rect;           ///< on the canvas (Engine::screen)
     UiRect clip = kNoClip; ///< only this part of it shows and takes the pointer
     /// Turned around on a mirrored screen (see platform/mirroring.h): its text is set from the
     /// other edge, its bar fills from the right. `rect` and `clip` are already where it shows.
