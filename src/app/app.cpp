@@ -258,6 +258,7 @@ DevAdSettings ReadDevAdSettings(const std::string& assets)
     DevAdSettings settings;
     Resources resources;
     resources.SetAssetRoot(assets);
+    resources.SetFiles(&ProgramAssetFiles());
     std::optional<std::string> text = resources.LoadText("config.json");
     std::optional<json::Value> root = text ? json::Parse(*text) : std::nullopt;
     const json::Value* ads = root ? root->Find("devAdverts") : nullptr;
@@ -275,7 +276,7 @@ DevAdSettings ReadDevAdSettings(const std::string& assets)
 
 // Plays a script (headless, or drawn in the window when `desktop` is given) or, with a window and
 // no script, the game itself, on `store`.
-int PlayOn(Options o, SaveStore* store, DesktopRuntime* desktop, const ReplayFile* replay)
+int PlayOn(Options o, SaveStore* store, const std::string& storePath, DesktopRuntime* desktop, const ReplayFile* replay)
 {
     const bool game = desktop && o.script.empty() && !replay;
     // A recorded game keeps everything that decides the run in the file: its seed, a device clock
@@ -341,7 +342,7 @@ int PlayOn(Options o, SaveStore* store, DesktopRuntime* desktop, const ReplayFil
     // Screenshots go to the player's pictures folder in the game; a script keeps them in memory
     // unless it is given a folder (to look at what a picture shows).
     // The engine's own copy of each picture goes to the game's data folder, only in the player's game.
-    ProgramScreen screen(desktop, codec, game ? std::filesystem::path(DefaultStorePath()).parent_path().string() : std::string());
+    ProgramScreen screen(desktop, codec, game ? std::filesystem::path(storePath).parent_path().string() : std::string());
     services.screenCapture = &screen;
     // Copied texts stay in memory in a script; the window copies to the desktop's clipboard.
     MemoryClipboard scriptedClipboard;
@@ -400,6 +401,7 @@ int PlayOn(Options o, SaveStore* store, DesktopRuntime* desktop, const ReplayFil
     if (!o.serviceUrl.empty()) engine.resources.RegisterText(std::string(service::kServiceUrlOverride), o.serviceUrl);
     engine.clock.fixedDeltaTime = 1.0f / 60.0f;
     engine.resources.SetAssetRoot(o.assets);
+    engine.resources.SetFiles(&ProgramAssetFiles());
     // A data file the game cannot hold stops it here, with the reason, rather than half-way in.
     if (const std::string problem = CheckAssets(engine.resources); !problem.empty()) {
         LogError("assets", problem + "; the game does not start");
@@ -462,7 +464,7 @@ int PlayOn(Options o, SaveStore* store, DesktopRuntime* desktop, const ReplayFil
 int Play(const Options& o, const std::string& storePath, DesktopRuntime* desktop)
 {
     std::unique_ptr<SaveStore> store = OpenSaveStore(storePath);
-    int code = PlayOn(o, store.get(), desktop, nullptr);
+    int code = PlayOn(o, store.get(), storePath, desktop, nullptr);
     if (!store->Commit() && store->HasPendingChanges()) {
         LogError("store", std::to_string(store->PendingCount()) + " changed entries could not be saved");
         if (code == 0) code = 3;
@@ -512,9 +514,13 @@ int RunApp(int argc, char** argv)
             window.vsync = false;
             desktop = DesktopRuntime::Open(window, reason);
         }
-        return PlayOn(o, &store, desktop.get(), &file);
+        return PlayOn(o, &store, ":memory:", desktop.get(), &file);
     }
-    const std::string store = o.store.empty() ? DefaultStorePath() : o.store;
+    // The store's place comes from SDL, as on a phone (its internal storage); the desktop's answer
+    // is the folder the game has always used.
+    std::string store = o.store;
+    if (store.empty()) store = ProgramStorePath();
+    if (store.empty()) store = DefaultStorePath();
     if (o.headless) return Play(o, store, nullptr);
     DesktopOptions window;
     window.gles = o.gles;

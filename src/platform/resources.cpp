@@ -45,14 +45,21 @@ std::optional<std::string> Resources::LoadText(std::string_view name) const
     }
     if (auto it = m_texts.find(name); it != m_texts.end()) return it->second;
     if (m_assetRoot.empty()) return std::nullopt;
-    for (const char* ext : {"", ".txt"}) {
-        std::ifstream in(m_assetRoot + "/" + std::string(name) + ext, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static const PlainAssetFiles plain;
+    const AssetFiles& files = m_files ? *m_files : plain;
+    for (const char* ext : {"", ".txt"})
+        if (auto text = files.Read(m_assetRoot + "/" + std::string(name) + ext)) return text;
     return std::nullopt;
+}
+
+std::optional<std::string> PlainAssetFiles::Read(const std::string& path) const
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
 }
 
 } // namespace sg

@@ -125,17 +125,15 @@ void TouchDriving::Layout(const Screen& screen, bool nitro, bool manualGears, st
     set(TouchControlId::ShiftUp, "+", {brake.x, brake.y - kGap - shift, brake.w, shift}, 40, manualGears);
     set(TouchControlId::ShiftDown, "-", {hand.x, hand.y - kGap - shift, hand.w, shift}, 40, manualGears);
 
-    // Lights and view sit over the steering, where the left thumb rests anyway.
-    const UiRect lights{left, bottom - steer - kGap - side(56), side(90), side(56)};
-    set(TouchControlId::Lights, "Lights", lights, 18, true);
-    set(TouchControlId::View, "View", {lights.x + lights.w + kGap, lights.y, side(90), side(56)}, 18, true);
-
     // The scene's own controls come first: a group that would lie under one of them moves until
     // it is clear. A group with no clear place stays where it was put: a pedal under a button still
     // beats no pedal at all.
     const UiRect gauges = DashboardGauges(screen);
+    std::vector<UiRect> placed; // the groups placed so far
     auto clashes = [&](const UiRect& r) {
         if (Meets(r, gauges)) return true;
+        for (const UiRect& p : placed)
+            if (Meets(r, p)) return true;
         for (const CanvasItem& item : sceneItems) {
             const bool catches = IsInteractive(item.kind) ||
                                  (item.kind == WidgetKind::Image && static_cast<const Image&>(*item.widget).color.a > 0.01f &&
@@ -159,16 +157,25 @@ void TouchDriving::Layout(const Screen& screen, bool nitro, bool manualGears, st
             }
         };
         for (const auto [sx, sy] : {std::pair{dx, 0.0f}, std::pair{0.0f, dy}}) {
-            for (int tries = 0; tries < 20; ++tries) {
-                if (clear()) return;
-                move(sx, sy);
+            bool done = false;
+            for (int tries = 0; tries < 20 && !done; ++tries) {
+                done = clear();
+                if (!done) move(sx, sy);
             }
-            if (clear()) return;
+            if (done) break;
+            if (clear()) break;
             move(-20 * sx, -20 * sy);
         }
+        for (TouchControlId id : group)
+            if (At(id).shown) placed.push_back(At(id).rect);
     };
-    // Steering, lights and view move as one group.
-    place({TouchControlId::SteerLeft, TouchControlId::SteerRight, TouchControlId::Lights, TouchControlId::View}, 20, -20);
+    place({TouchControlId::SteerLeft, TouchControlId::SteerRight}, 20, -20);
+    // Lights and view sit over the steering, where the left thumb rests anyway.
+    const UiRect& wheel = At(TouchControlId::SteerLeft).rect;
+    const UiRect lights{wheel.x, wheel.y - kGap - side(56), side(90), side(56)};
+    set(TouchControlId::Lights, "Lights", lights, 18, true);
+    set(TouchControlId::View, "View", {lights.x + lights.w + kGap, lights.y, side(90), side(56)}, 18, true);
+    place({TouchControlId::Lights, TouchControlId::View}, 20, -20);
     place({TouchControlId::Gas, TouchControlId::Brake, TouchControlId::Handbrake, TouchControlId::Nitro, TouchControlId::ShiftUp,
            TouchControlId::ShiftDown},
           -20, -20);

@@ -64,18 +64,23 @@ UiRect AnchoredRect(const UiRect& rect, AnchorX ax, AnchorY ay, float designedW,
     // at the top or bottom edge, so a column of buttons stays one column. Inside a smaller panel
     // everything else stays with the panel's middle.
     constexpr float kSpan = 0.5f, kEdge = 80;
-    const bool screen = designedW == kReferenceWidth && designedH == kReferenceHeight;
+    // Only the screen or a panel covering it spreads its widgets: in a bar or a dialog the widgets
+    // form rows and columns that must stay together.
+    const bool screenWide = designedW == kReferenceWidth && designedH == kReferenceHeight, screenHigh = screenWide;
     if (ax == AnchorX::Auto) {
         const float centre = rect.x + rect.w / 2;
         ax = rect.x <= kSpan && rect.x + rect.w >= designedW - kSpan ? AnchorX::Stretch
-             : !screen                                                 ? AnchorX::Center
+             : !screenWide                                             ? AnchorX::Center
              : centre < designedW / 3                                  ? AnchorX::Left
              : centre > designedW * 2 / 3                              ? AnchorX::Right
                                                                        : AnchorX::Center;
     }
     if (ay == AnchorY::Auto) {
-        const bool top = rect.y <= (screen ? kEdge : kSpan), bottom = rect.y + rect.h >= designedH - (screen ? kEdge : kSpan);
-        ay = top && bottom ? AnchorY::Stretch : top ? AnchorY::Top : bottom ? AnchorY::Bottom : AnchorY::Middle;
+        const bool spans = rect.y <= kSpan && rect.y + rect.h >= designedH - kSpan;
+        const float edge = screenHigh ? kEdge : kSpan;
+        const bool top = rect.y <= edge, bottom = rect.y + rect.h >= designedH - edge;
+        // A tall dialog near both edges stays a dialog in the middle.
+        ay = spans ? AnchorY::Stretch : top == bottom ? AnchorY::Middle : top ? AnchorY::Top : AnchorY::Bottom;
     }
     const float dw = parent.w - designedW, dh = parent.h - designedH;
     UiRect r{parent.x + rect.x, parent.y + rect.y, rect.w, rect.h};

@@ -18,6 +18,7 @@
 #include "backends/sdl/sdl_browser.h"
 #include "backends/sdl/sdl_clipboard.h"
 #include "backends/sdl/sdl_device.h"
+#include "backends/sdl/sdl_files.h"
 #include "backends/sdl/sdl_window.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -341,6 +342,18 @@ FrameCosts Runtime::Bench(Engine& engine, int frames, float dt)
 }
 
 } // namespace
+
+const AssetFiles& ProgramAssetFiles()
+{
+    static const SdlAssetFiles files;
+    return files;
+}
+
+std::string ProgramStorePath()
+{
+    const std::string folder = SdlPrefFolder("streetgarage");
+    return folder.empty() ? std::string() : folder + "save.db";
+}
 
 std::unique_ptr<DesktopRuntime> DesktopRuntime::Open(const DesktopOptions& options, std::string& reason)
 {

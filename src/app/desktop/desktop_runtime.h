@@ -10,6 +10,7 @@
 #include "platform/kits/picture.h"
 
 #include "platform/describe.h"
+#include "platform/resources.h"
 #include "platform/screen.h"
 
 namespace sg {
@@ -68,6 +69,13 @@ struct PlayHooks {
     /// When above 0, every frame of Play advances the game by this step instead of the real time.
     float fixedFrame = 0;
 };
+
+/// How the program reads its asset files: through SDL where the build has it (so a phone reads them
+/// from its package), else as plain files.
+const AssetFiles& ProgramAssetFiles();
+/// Where the save store lives: "save.db" in SDL's folder for the application; empty when the build
+/// has no SDL or SDL cannot say (the store then finds its own place).
+std::string ProgramStorePath();
 
 class DesktopRuntime {
 public:

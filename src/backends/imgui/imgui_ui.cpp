@@ -56,11 +56,24 @@ Color Shade(const Color& c, float k)
 
 float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
+// Fonts are read through SDL's files, so on a phone they come out of the application's package.
+std::vector<unsigned char> ReadWhole(const std::string& path)
+{
+    std::size_t size = 0;
+    void* data = path.empty() ? nullptr : SDL_LoadFile(path.c_str(), &size);
+    if (!data) return {};
+    std::vector<unsigned char> bytes(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    SDL_free(data);
+    return bytes;
+}
+
 std::string FirstFile(const std::vector<std::string>& candidates)
 {
-    std::error_code ec;
     for (const auto& c : candidates)
-        if (std::filesystem::is_regular_file(c, ec)) return c;
+        if (SDL_RWops* f = SDL_RWFromFile(c.c_str(), "rb")) {
+            SDL_RWclose(f);
+            return c;
+        }
     return {};
 }
 
@@ -91,10 +104,8 @@ std::string FindPersianFont(const UiOptions& o)
 // A font's line height (ascender - descender of its 'hhea' table) in units of its em, or 0 when
 // the file cannot be read. ImGui sizes a font by its line height; fonts made for Arabic have a
 // much taller one, so merged at the same size their letters would come out half as big.
-float LineHeightPerEm(const std::string& path)
+float LineHeightPerEm(const std::vector<unsigned char>& d)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto u16 = [&](std::size_t at) { return at + 2 <= d.size() ? unsigned(d[at] << 8 | d[at + 1]) : 0u; };
     auto u32 = [&](std::size_t at) { return std::size_t(u16(at)) << 16 | u16(at + 2); };
     std::size_t head = 0, hhea = 0;
@@ -184,6 +195,7 @@ private:
     void DrawObjectNode(GameObject& o);
     void ApplyActions();
 
+    std::vector<unsigned char> m_latinFont, m_persianFont; ///< the atlas reads them while it lives
     ImFont* m_large = nullptr;
     ImFont* m_small = nullptr;
     float m_scale = 1;
@@ -229,8 +241,10 @@ bool Ui::Init(void* window, void* context, const UiOptions& options, std::string
 
     const std::string latin = FindLatinFont(options);
     const std::string persian = FindPersianFont(options);
-    const float latinHeight = latin.empty() ? 0 : LineHeightPerEm(latin);
-    const float persianHeight = persian.empty() ? 0 : LineHeightPerEm(persian);
+    m_latinFont = ReadWhole(latin);
+    m_persianFont = ReadWhole(persian);
+    const float latinHeight = LineHeightPerEm(m_latinFont);
+    const float persianHeight = LineHeightPerEm(m_persianFont);
     const bool merge = latinHeight > 0 && persianHeight > 0;
     if (!latin.empty() && !merge)
         LogWarning("ui", "Noto Sans Arabic not found (fonts-noto-core): Persian is drawn with " + latin);
@@ -238,18 +252,22 @@ bool Ui::Init(void* window, void* context, const UiOptions& options, std::string
         ImFontConfig cfg;
         cfg.OversampleH = oversample;
         cfg.PixelSnapH = false;
-        ImFont* font = io.Fonts->AddFontFromFileTTF(latin.c_str(), px, &cfg, merge ? kLatinRanges : kAllRanges);
+        cfg.FontDataOwnedByAtlas = false;
+        ImFont* font = io.Fonts->AddFontFromMemoryTTF(m_latinFont.data(), int(m_latinFont.size()), px, &cfg,
+                                                      merge ? kLatinRanges : kAllRanges);
         if (font && merge) {
             ImFontConfig more;
             more.MergeMode = true;
             more.OversampleH = oversample;
             more.PixelSnapH = false;
+            more.FontDataOwnedByAtlas = false;
             // The same em as the Latin letters.
-            io.Fonts->AddFontFromFileTTF(persian.c_str(), px * persianHeight / latinHeight, &more, kPersianRanges);
+            io.Fonts->AddFontFromMemoryTTF(m_persianFont.data(), int(m_persianFont.size()), px * persianHeight / latinHeight, &more,
+                                           kPersianRanges);
         }
         return font;
     };
-    if (!latin.empty()) {
+    if (!m_latinFont.empty()) {
         m_large = load(kLargeFontPx, 1);
         m_small = load(kSmallFontPx, 2);
     }

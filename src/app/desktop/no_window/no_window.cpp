@@ -14,6 +14,14 @@ std::unique_ptr<DesktopRuntime> DesktopRuntime::Open(const DesktopOptions&, std:
     return nullptr;
 }
 
+const AssetFiles& ProgramAssetFiles()
+{
+    static const PlainAssetFiles files;
+    return files;
+}
+
+std::string ProgramStorePath() { return {}; }
+
 int RunDesktopBench(Engine&, DesktopRuntime&, int, std::ostream& out)
 {
     out << "this build has no window\n";
