@@ -45,7 +45,8 @@ struct World {
     sg::SeededRandom random{1};
     std::unique_ptr<sg::Engine> engine;
 
-    explicit World(int cars)
+    /// `blocks` other than the designed 8 builds a city of that many blocks a side.
+    explicit World(int cars, int blocks = 8)
     {
         sg::Services services;
         services.vehicles = &vehicles;
@@ -56,6 +57,12 @@ struct World {
         traffic.Attach(*engine);
         engine->clock.fixedDeltaTime = kFrame;
         engine->resources.SetAssetRoot((std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string());
+        if (blocks != 8) {
+            std::string city = *engine->resources.LoadText("world.json");
+            const std::string designed = "\"blocks\": 8,";
+            city.replace(city.find(designed), designed.size(), "\"blocks\": " + std::to_string(blocks) + ",");
+            engine->resources.RegisterText("world.json", city);
+        }
         sg::RegisterGame(*engine);
         engine->resources.RegisterText("TrafficSetup", "{\"prefab\": \"TrafficCar\", \"count\": " + std::to_string(cars) +
                                                            ", \"minKmh\": 30, \"maxKmh\": 55}");
@@ -77,6 +84,19 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
 }
 BENCHMARK(BM_WorldFrame)->Arg(32)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same frame in a bigger city (the argument: blocks a side; 8 is the designed city, 25 about
+// ten times its area, 80 a hundred times) with the designed 32 cars: what grows with the city
+// alone (buildings, lanes, the police's way finding, ray casts) must not show.
+void BM_WorldCityFrame(benchmark::State& state)
+{
+    World world(32, int(state.range(0)));
+    const long long before = g_allocations.load();
+    for (auto _ : state) world.engine->Frame(kFrame);
+    state.counters["traffic"] = double(world.traffic.CarCount());
+    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+}
+BENCHMARK(BM_WorldCityFrame)->Arg(8)->Arg(25)->Arg(80)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // A street race under way in the rain: the player's car and two opponents on the racing-AI kit, the
 // traffic, the weather falling around the camera, the parking judge attached.

@@ -241,10 +241,9 @@ void LaneTraffic::Drive(Car& car, float step)
     const bool backend = m_engine->physics.OverlapsFromBackend();
     const float fromPlayer = m_hasPlayer ? FlatDistance(object.Position(), m_player) : std::numeric_limits<float>::max();
 
-    if (m_hasPlayer && !car.simulated && fromPlayer > kKeep) {
-        Respawn(car);
-        return;
-    }
+    // Brought back nearer the player if a free place turns up; otherwise it drives on where it is,
+    // placed like every far car (a car left unplaced would stay in contacts, standing still).
+    if (m_hasPlayer && !car.simulated && fromPlayer > kKeep) Respawn(car);
     Vec3 dir;
     const Vec3 place = m_net->PointAt(car.lane, car.distance, &dir);
     if (!backend || !rb) {
@@ -350,9 +349,6 @@ void LaneTraffic::Respawn(Car& car)
         ChooseNext(car);
         // It takes its place at once, so a second car brought back in the same step sees it.
         m_onLane[std::size_t(lane)].push_back(std::uint32_t(&car - m_cars.data()));
-        Vec3 dir;
-        car.object->SetPosition(m_net->PointAt(car.lane, car.distance, &dir));
-        car.object->SetRotation(ChaseCamera::LookRotation(dir));
         return;
     }
 }
