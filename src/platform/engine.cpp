@@ -167,6 +167,7 @@ void Engine::Quit()
 void Engine::OnComponentAdded(Component& c)
 {
     if (auto* col = dynamic_cast<Collider*>(&c)) physics.Register(col);
+    if (auto* camera = dynamic_cast<Camera*>(&c)) m_cameras.push_back(camera);
     if (m_building > 0) {
         m_toAwake.push_back(&c);
         return;
@@ -392,6 +393,7 @@ void Engine::DestroyPending()
 void Engine::ForgetComponent(Component& c)
 {
     if (auto* col = dynamic_cast<Collider*>(&c)) physics.Unregister(col);
+    if (auto* camera = dynamic_cast<Camera*>(&c)) std::erase(m_cameras, camera);
     for (auto& e : m_invokes)
         if (e.owner == &c) e.cancelled = true;
     for (auto& r : m_routines)

@@ -23,6 +23,8 @@
 
 namespace sg {
 
+class Camera;
+
 class Engine;
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -155,6 +157,10 @@ public:
     int AddFrameHook(std::function<void(float dt)> hook);
     void RemoveFrameHook(int id);
 
+    /// Every camera component alive, in the order they were added (the main camera is looked up
+    /// every frame: a scene's whole component list is too long to search for it).
+    const std::vector<Camera*>& Cameras() const { return m_cameras; }
+
     // ---- lifecycle plumbing (GameObject and Component use these) ----
     void OnComponentAdded(Component& c);
     void OnActivated(GameObject& o);
@@ -205,6 +211,7 @@ private:
     std::vector<RoutineEntry> m_routines;
     std::vector<std::pair<int, std::function<void(float)>>> m_steppers;
     std::vector<std::pair<int, std::function<void(float)>>> m_frameHooks;
+    std::vector<Camera*> m_cameras;
     std::vector<Component*> m_toAwake;
     std::vector<Component*> m_toStart;
     std::vector<GameObject*> m_toDestroy;

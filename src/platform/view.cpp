@@ -18,9 +18,8 @@ Camera* MainCamera(const Engine& engine)
     const Scene* scenes[2] = {engine.ActiveScene(), &engine.Persistent()};
     for (const Scene* s : scenes) {
         if (!s) continue;
-        for (Component* c : s->ComponentsInOrder()) {
-            if (c->TypeName() != Camera::kTypeName || c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-            auto* cam = static_cast<Camera*>(c);
+        for (Camera* cam : engine.Cameras()) {
+            if (&cam->gameObject().GetScene() != s || cam->IsDestroyed() || !cam->IsActiveAndEnabled()) continue;
             if (!best || cam->depth > best->depth) best = cam;
         }
     }

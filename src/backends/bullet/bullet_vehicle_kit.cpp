@@ -156,6 +156,9 @@ struct BulletVehicleKit::Impl {
         s->object = std::make_unique<btCollisionObject>();
         s->object->setCollisionShape(s->shape.get());
         s->object->setWorldTransform(btTransform(ToBt(o.Rotation()), ToBt(o.TransformPoint(c.center))));
+        // Asleep, the world leaves its bounds alone every step (a city holds thousands of these);
+        // it is placed again by hand when it moves.
+        s->object->setActivationState(ISLAND_SLEEPING);
         s->object->setUserIndex(kKindStatic);
         s->object->setUserPointer(s.get());
         s->object->setFriction(0.6f);
@@ -193,7 +196,7 @@ struct BulletVehicleKit::Impl {
         int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
         flags |= t->body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         t->object->setCollisionFlags(flags);
-        t->object->setActivationState(DISABLE_DEACTIVATION);
+        t->object->setActivationState(t->body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         t->object->setUserIndex(kKindTrigger);
         t->object->setUserPointer(t.get());
         t->position = o.Position();

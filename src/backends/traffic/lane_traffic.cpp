@@ -93,16 +93,20 @@ void LaneTraffic::Step(float step)
             }
 
     // Who is on which lane, nearest the start first; who is cleared into which junction lane.
-    for (auto& list : m_onLane) list.clear();
-    std::fill(m_committedTo.begin(), m_committedTo.end(), 0);
+    // Only the lanes used in the last step are cleared, so a step costs what the cars cost and
+    // not what the city's lanes do.
+    for (int lane : m_usedLanes) m_onLane[std::size_t(lane)].clear();
+    m_usedLanes.clear();
+    for (int lane : m_committedLanes) m_committedTo[std::size_t(lane)] = 0;
+    m_committedLanes.clear();
     for (std::size_t i = 0; i < m_cars.size(); ++i) {
         const Car& c = m_cars[i];
         if (!c.object) continue;
-        m_onLane[std::size_t(c.lane)].push_back(std::uint32_t(i));
-        if (c.committed && c.next >= 0) ++m_committedTo[std::size_t(c.next)];
+        PutOnLane(std::uint32_t(i), c.lane);
+        if (c.committed && c.next >= 0) Commit(c.next);
     }
-    for (auto& list : m_onLane)
-        if (list.size() > 1)
+    for (int lane : m_usedLanes)
+        if (auto& list = m_onLane[std::size_t(lane)]; list.size() > 1)
             std::sort(list.begin(), list.end(), [this](std::uint32_t a, std::uint32_t b) {
                 const float da = m_cars[a].distance, db = m_cars[b].distance;
                 return da < db || (da == db && a < b);
@@ -120,6 +124,18 @@ void LaneTraffic::ChooseNext(Car& car)
 {
     const auto& next = m_net->Lanes()[std::size_t(car.lane)].next;
     car.next = next.empty() ? -1 : next[NextRandom() % next.size()];
+}
+
+void LaneTraffic::PutOnLane(std::uint32_t car, int lane)
+{
+    auto& list = m_onLane[std::size_t(lane)];
+    if (list.empty()) m_usedLanes.push_back(lane);
+    list.push_back(car);
+}
+
+void LaneTraffic::Commit(int lane)
+{
+    if (m_committedTo[std::size_t(lane)]++ == 0) m_committedLanes.push_back(lane);
 }
 
 bool LaneTraffic::MayEnter(const Car& car) const
@@ -205,7 +221,7 @@ void LaneTraffic::Advance(Car& car, float step)
     if (car.next >= 0 && lanes[std::size_t(car.next)].junction >= 0 && !car.committed &&
         rest < car.speed * car.speed / (2 * kBrake) + kCarLength + 4 && MayEnter(car)) {
         car.committed = true;
-        ++m_committedTo[std::size_t(car.next)];
+        Commit(car.next);
     }
     float gap = 0, leader = 0;
     Obstacle(car, self, gap, leader);
@@ -229,7 +245,7 @@ void LaneTraffic::Advance(Car& car, float step)
         car.lane = car.next;
         car.committed = false;
         // In the junction now: it counts as taken for the rest of this step.
-        ++m_committedTo[std::size_t(car.lane)];
+        Commit(car.lane);
         ChooseNext(car);
     }
 }
@@ -348,7 +364,7 @@ void LaneTraffic::Respawn(Car& car)
         car.committed = false;
         ChooseNext(car);
         // It takes its place at once, so a second car brought back in the same step sees it.
-        m_onLane[std::size_t(lane)].push_back(std::uint32_t(&car - m_cars.data()));
+        PutOnLane(std::uint32_t(&car - m_cars.data()), lane);
         return;
     }
 }
@@ -372,6 +388,8 @@ void LaneTraffic::Populate(Scene& scene)
     m_onLane.assign(lanes.size(), {});
     for (std::size_t i = 0; i < lanes.size(); ++i) m_onLane[i].reserve(std::size_t(lanes[i].length / (kCarLength + 2)) + 2);
     m_committedTo.assign(lanes.size(), 0);
+    m_usedLanes.clear();
+    m_committedLanes.clear();
     m_roadLanes.clear();
     for (std::size_t i = 0; i < lanes.size(); ++i)
         if (lanes[i].junction < 0 && !lanes[i].next.empty()) m_roadLanes.push_back(int(i));
@@ -402,6 +420,10 @@ void LaneTraffic::Populate(Scene& scene)
     std::vector<int> order = m_roadLanes;
     for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[NextRandom() % i]);
     m_cars.reserve(std::size_t(count));
+    // A car is put on at most two lanes a step (its own, and one it is brought back to) and
+    // committed to at most three.
+    m_usedLanes.reserve(std::size_t(count) * 2 + 1);
+    m_committedLanes.reserve(std::size_t(count) * 3 + 1);
     for (int i = 0; i < count; ++i) {
         Car car;
         car.lane = order[std::size_t(i % laneCount)];

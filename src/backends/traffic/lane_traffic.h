@@ -83,6 +83,8 @@ private:
     /// Bumper-to-bumper gap to what the car must not run into, and that obstacle's speed.
     void Obstacle(const Car& car, std::size_t self, float& gap, float& speed) const;
     bool MayEnter(const Car& car) const;
+    void PutOnLane(std::uint32_t car, int lane);
+    void Commit(int lane);
     void Drive(Car& car, float step);
     void Respawn(Car& car);
     std::uint32_t NextRandom();
@@ -94,6 +96,7 @@ private:
     std::vector<Car> m_cars;
     std::vector<std::vector<std::uint32_t>> m_onLane; ///< cars on each lane, nearest the start first
     std::vector<int> m_committedTo;                  ///< per lane: cars cleared to enter it
+    std::vector<int> m_usedLanes, m_committedLanes;  ///< lanes with cars, lanes committed to
     std::vector<int> m_roadLanes;
     Vec3 m_player;
     Vec3 m_playerVelocity;
