@@ -59,23 +59,10 @@ void PoliceChase::Plan(const Vec3& self, const Vec3& heading, const Vec3& target
     RoadNetwork* net = m_net.get();
     if (!net || net->LaneCount() == 0) return;
     // Start on the nearest lane that runs the way the car faces; end on the player's lane.
-    const auto& lanes = net->Lanes();
-    int from = -1;
-    float best = std::numeric_limits<float>::max();
-    for (int l = 0; l < net->LaneCount(); ++l) {
-        float off = 0;
-        const float along = net->Project(l, self, &off);
-        Vec3 dir;
-        net->PointAt(l, along, &dir);
-        if (dir.Dot(heading) < 0.3f || off >= best) continue;
-        best = off;
-        from = l;
-    }
-    int to = -1;
+    int from = -1, to = -1;
     float d = 0;
-    if (from < 0 || !net->Nearest(target, to, d)) return;
+    if (!net->NearestFacing(self, heading, 0.3f, from, d) || !net->Nearest(target, to, d)) return;
     if (!net->ShortestPath(from, to, m_path)) m_path.clear();
-    (void)lanes;
 }
 
 Vec3 PoliceChase::Aim(const Vec3& self, const Vec3& heading, const Vec3& target, float distance)

@@ -107,23 +107,118 @@ float RoadNetwork::Project(int laneIndex, const Vec3& p, float* offset) const
     return along;
 }
 
+namespace {
+constexpr float kCell = 16; // metres
+} // namespace
+
+void RoadNetwork::Index() const
+{
+    if (m_indexed == m_lanes.size()) return;
+    m_indexed = m_lanes.size();
+    float x0 = std::numeric_limits<float>::max(), z0 = x0, x1 = -x0, z1 = -x0;
+    for (const Lane& lane : m_lanes)
+        for (const Vec3& q : lane.points) {
+            x0 = std::min(x0, q.x);
+            z0 = std::min(z0, q.z);
+            x1 = std::max(x1, q.x);
+            z1 = std::max(z1, q.z);
+        }
+    m_cells.clear();
+    if (m_lanes.empty()) return;
+    m_cellX0 = x0;
+    m_cellZ0 = z0;
+    m_columns = int((x1 - x0) / kCell) + 1;
+    m_rows = int((z1 - z0) / kCell) + 1;
+    m_cells.assign(std::size_t(m_columns) * std::size_t(m_rows), {});
+    auto column = [this](float x) { return std::clamp(int((x - m_cellX0) / kCell), 0, m_columns - 1); };
+    auto row = [this](float z) { return std::clamp(int((z - m_cellZ0) / kCell), 0, m_rows - 1); };
+    for (std::size_t l = 0; l < m_lanes.size(); ++l) {
+        const Lane& lane = m_lanes[l];
+        for (std::size_t i = 0; i + 1 < lane.points.size(); ++i) {
+            const Vec3& a = lane.points[i];
+            const Vec3& b = lane.points[i + 1];
+            for (int c = column(std::min(a.x, b.x)); c <= column(std::max(a.x, b.x)); ++c)
+                for (int r = row(std::min(a.z, b.z)); r <= row(std::max(a.z, b.z)); ++r)
+                    m_cells[std::size_t(r) * std::size_t(m_columns) + std::size_t(c)].push_back({int(l), int(i)});
+        }
+    }
+    m_seen.assign(m_lanes.size(), 0);
+}
+
+// Calls visit(piece) for the pieces of the cells round `p`, ring after ring, until visit returns
+// the distance within which it has found its answer and the rings walked are wider than that.
+template <class Visit> void RoadNetwork::WalkRings(const Vec3& p, Visit&& visit) const
+{
+    Index();
+    if (m_cells.empty()) return;
+    const int c0 = int(std::floor((p.x - m_cellX0) / kCell)), r0 = int(std::floor((p.z - m_cellZ0) / kCell));
+    // From outside the grid the first rings may hold no cell at all.
+    const int outside = std::max({0, -c0, c0 - (m_columns - 1), -r0, r0 - (m_rows - 1)});
+    const int last = outside + std::max(m_columns, m_rows);
+    float found = std::numeric_limits<float>::max();
+    for (int ring = 0; ring <= last; ++ring) {
+        for (int r = r0 - ring; r <= r0 + ring; ++r) {
+            if (r < 0 || r >= m_rows) continue;
+            const bool edgeRow = r == r0 - ring || r == r0 + ring;
+            for (int c = c0 - ring; c <= c0 + ring; c += edgeRow ? 1 : 2 * ring) {
+                if (c >= 0 && c < m_columns)
+                    for (const Piece& piece : m_cells[std::size_t(r) * std::size_t(m_columns) + std::size_t(c)])
+                        found = std::min(found, visit(piece));
+                if (ring == 0) break;
+            }
+        }
+        // Whatever lies beyond this ring is at least this far from p.
+        if (found < float(ring) * kCell) return;
+    }
+}
+
 bool RoadNetwork::Nearest(const Vec3& p, int& laneOut, float& distanceOut, bool roadsOnly) const
 {
     float best = std::numeric_limits<float>::max();
-    for (std::size_t l = 0; l < m_lanes.size(); ++l) {
-        const Lane& lane = m_lanes[l];
-        if (roadsOnly && lane.junction >= 0) continue;
-        for (std::size_t i = 0; i + 1 < lane.points.size(); ++i) {
-            float t = 0;
-            const float d = ToSegment(p, lane.points[i], lane.points[i + 1], t);
-            if (d < best) {
-                best = d;
-                laneOut = int(l);
-                distanceOut = lane.at[i] + (lane.at[i + 1] - lane.at[i]) * t;
-            }
+    int bestLane = -1, bestSegment = -1;
+    WalkRings(p, [&](const Piece& piece) {
+        const Lane& lane = m_lanes[std::size_t(piece.lane)];
+        if (roadsOnly && lane.junction >= 0) return best;
+        const std::size_t i = std::size_t(piece.segment);
+        float t = 0;
+        const float d = ToSegment(p, lane.points[i], lane.points[i + 1], t);
+        // Ties go to the first lane and piece, whatever order the cells hand them out in.
+        if (d < best || (d == best && (piece.lane < bestLane || (piece.lane == bestLane && piece.segment < bestSegment)))) {
+            best = d;
+            bestLane = piece.lane;
+            bestSegment = piece.segment;
+            laneOut = piece.lane;
+            distanceOut = lane.at[i] + (lane.at[i + 1] - lane.at[i]) * t;
         }
-    }
-    return best < std::numeric_limits<float>::max();
+        return best;
+    });
+    return bestLane >= 0;
+}
+
+bool RoadNetwork::NearestFacing(const Vec3& p, const Vec3& heading, float minDot, int& laneOut, float& distanceOut, float* offset) const
+{
+    float best = std::numeric_limits<float>::max();
+    int bestLane = -1;
+    ++m_question;
+    WalkRings(p, [&](const Piece& piece) {
+        if (m_seen[std::size_t(piece.lane)] == m_question) return best;
+        m_seen[std::size_t(piece.lane)] = m_question;
+        float off = 0;
+        const float along = Project(piece.lane, p, &off);
+        Vec3 dir;
+        PointAt(piece.lane, along, &dir);
+        if (dir.Dot(heading) < minDot) return best;
+        if (off < best || (off == best && piece.lane < bestLane)) {
+            best = off;
+            bestLane = piece.lane;
+            distanceOut = along;
+        }
+        return best;
+    });
+    if (bestLane < 0) return false;
+    laneOut = bestLane;
+    if (offset) *offset = best;
+    return true;
 }
 
 bool RoadNetwork::ShortestPath(int from, int to, std::vector<int>& path) const
@@ -131,28 +226,40 @@ bool RoadNetwork::ShortestPath(int from, int to, std::vector<int>& path) const
     path.clear();
     const std::size_t n = m_lanes.size();
     if (from < 0 || to < 0 || std::size_t(from) >= n || std::size_t(to) >= n) return false;
-    m_cost.assign(n, std::numeric_limits<float>::max());
-    m_via.assign(n, -1);
+    // Costs count only where this search has been, so a short way costs what it explores.
+    if (m_reached.size() != n) {
+        m_reached.assign(n, 0);
+        m_cost.assign(n, 0);
+        m_via.assign(n, -1);
+    }
+    const unsigned search = ++m_search;
+    auto reach = [&](int lane, float cost, int via) {
+        m_reached[std::size_t(lane)] = search;
+        m_cost[std::size_t(lane)] = cost;
+        m_via[std::size_t(lane)] = via;
+    };
+    auto costOf = [&](int lane) {
+        return m_reached[std::size_t(lane)] == search ? m_cost[std::size_t(lane)] : std::numeric_limits<float>::max();
+    };
     m_heap.clear();
-    m_cost[std::size_t(from)] = 0;
+    reach(from, 0, -1);
     m_heap.push_back({0.0f, from});
     const auto later = std::greater<std::pair<float, int>>();
     while (!m_heap.empty()) {
         std::pop_heap(m_heap.begin(), m_heap.end(), later);
         const auto [cost, at] = m_heap.back();
         m_heap.pop_back();
-        if (cost > m_cost[std::size_t(at)]) continue;
+        if (cost > costOf(at)) continue;
         if (at == to) break;
         const float through = cost + m_lanes[std::size_t(at)].length;
         for (int next : m_lanes[std::size_t(at)].next)
-            if (through < m_cost[std::size_t(next)]) {
-                m_cost[std::size_t(next)] = through;
-                m_via[std::size_t(next)] = at;
+            if (through < costOf(next)) {
+                reach(next, through, at);
                 m_heap.push_back({through, next});
                 std::push_heap(m_heap.begin(), m_heap.end(), later);
             }
     }
-    if (m_cost[std::size_t(to)] == std::numeric_limits<float>::max()) return false;
+    if (costOf(to) == std::numeric_limits<float>::max()) return false;
     for (int at = to; at != -1; at = m_via[std::size_t(at)]) path.push_back(at);
     std::reverse(path.begin(), path.end());
     return true;

@@ -42,14 +42,34 @@ public:
     float Project(int lane, const Vec3& p, float* offset = nullptr) const;
     /// The lane nearest to `p` (on the ground plane) and the distance along it; false when empty.
     bool Nearest(const Vec3& p, int& lane, float& distance, bool roadsOnly = false) const;
+    /// The lane nearest to `p` whose direction where `p` projects onto it is within the cone
+    /// `direction . heading >= minDot`, its distance along and how far `p` is from it; false when none.
+    bool NearestFacing(const Vec3& p, const Vec3& heading, float minDot, int& lane, float& distance, float* offset = nullptr) const;
     /// Shortest drive from lane `from` to lane `to`, as the list of lanes (both included); false
     /// when `to` cannot be reached. Allocates nothing once its buffers have grown.
     bool ShortestPath(int from, int to, std::vector<int>& path) const;
 
 private:
+    struct Piece {
+        int lane, segment;
+    };
+    /// Lane pieces by square cell of the ground, so a nearest-lane question looks at the cells
+    /// round the point instead of every lane of the city. Built at the first question after lanes
+    /// were added.
+    void Index() const;
+    template <class Visit> void WalkRings(const Vec3& p, Visit&& visit) const;
+
     std::vector<Lane> m_lanes;
+    mutable std::vector<std::vector<Piece>> m_cells;
+    mutable std::size_t m_indexed = 0; ///< lanes in the index
+    mutable float m_cellX0 = 0, m_cellZ0 = 0;
+    mutable int m_columns = 0, m_rows = 0;
+    mutable std::vector<unsigned> m_seen; ///< per lane: the question that last looked at it
+    mutable unsigned m_question = 0;
     mutable std::vector<float> m_cost;
     mutable std::vector<int> m_via;
+    mutable std::vector<unsigned> m_reached; ///< per lane: the search that last reached it
+    mutable unsigned m_search = 0;
     mutable std::vector<std::pair<float, int>> m_heap;
 };
 
