@@ -14,6 +14,7 @@
 // Spawning is immediate; destroying is deferred to the end of the frame. Delayed operations and
 // routines belong to their component and die with it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,9 +50,11 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class that does not override a step is left out of that step's walk once the engine has
+    // seen it do nothing (a city holds tens of thousands of components that never step).
+    virtual void FixedUpdate() { m_idleSteps |= kIdleFixedUpdate; }
+    virtual void Update() { m_idleSteps |= kIdleUpdate; }
+    virtual void LateUpdate() { m_idleSteps |= kIdleLateUpdate; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -124,6 +127,8 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_live = false;
+    static constexpr std::uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    std::uint8_t m_idleSteps = 0; ///< steps its class leaves as they are
 };
 
 } // namespace sg

@@ -91,15 +91,28 @@ void Engine::SetGlobalVolume(float v)
     if (services.audio) services.audio->SetGlobalVolume(m_globalVolume);
 }
 
-template <class F> void Engine::ForEachComponent(F&& fn)
+template <class F> void Engine::ForEachComponent(int step, F&& fn)
 {
+    const std::uint8_t idle = std::uint8_t(1u << step);
     for (Scene* scene : {m_active.get(), m_persistent.get()}) {
         if (!scene) continue;
-        auto& list = scene->m_components;
+        if (scene->m_stepsDirty) {
+            scene->m_stepsDirty = false;
+            for (int k = 0; k < 3; ++k) {
+                auto& steppers = scene->m_stepLists[k];
+                steppers.clear();
+                for (Component* c : scene->m_components)
+                    if (!(c->m_idleSteps & (1u << k))) steppers.push_back(c);
+            }
+        }
+        auto& list = scene->m_stepLists[step];
         const std::size_t n = list.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = list[i];
-            if (c->m_live) fn(*c);
+            if (!c->m_live) continue;
+            fn(*c);
+            // It did nothing: the next walk leaves it out.
+            if (c->m_idleSteps & idle) scene->m_stepsDirty = true;
         }
     }
 }
@@ -122,17 +135,17 @@ void Engine::Frame(float dt)
         m_fixedAccumulator -= clock.fixedDeltaTime;
         ++steps;
         clock.deltaTime = clock.fixedDeltaTime;
-        ForEachComponent([](Component& c) { c.FixedUpdate(); });
+        ForEachComponent(0, [](Component& c) { c.FixedUpdate(); });
         for (std::size_t i = 0; i < m_steppers.size(); ++i) m_steppers[i].second(clock.fixedDeltaTime);
         physics.Dispatch();
         clock.deltaTime = frameDelta;
     }
     if (steps == kMaxFixedStepsPerFrame) m_fixedAccumulator = 0;
 
-    ForEachComponent([](Component& c) { c.Update(); });
+    ForEachComponent(1, [](Component& c) { c.Update(); });
     RunInvokes();
     RunRoutines();
-    ForEachComponent([](Component& c) { c.LateUpdate(); });
+    ForEachComponent(2, [](Component& c) { c.LateUpdate(); });
 
     ProgressLoads();
     DestroyPending();
@@ -383,6 +396,7 @@ void Engine::DestroyPending()
         for (Scene* scene : {m_active.get(), m_persistent.get()}) {
             if (!scene) continue;
             std::erase_if(scene->m_components, isDoomedComponent);
+            scene->m_stepsDirty = true;
             std::erase_if(scene->m_objects, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) != 0; });
         }
     }
@@ -421,6 +435,8 @@ void Engine::DontDestroyOnLoad(GameObject* object)
     for (Component* c : from.m_components)
         if (subtree.count(c->m_object)) m_persistent->m_components.push_back(c);
     std::erase_if(from.m_components, [&](Component* c) { return subtree.count(c->m_object) != 0; });
+    from.m_stepsDirty = true;
+    m_persistent->m_stepsDirty = true;
 }
 
 GameObject* Engine::Find(std::string_view name) const

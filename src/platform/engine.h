@@ -192,7 +192,8 @@ private:
     void AwakeComponent(Component& c);
     void RunStarts();
     void ForEachLive(const std::function<void(Component&)>& fn);
-    template <class F> void ForEachComponent(F&& fn);
+    /// Calls fn on every live component of both scenes that may act in `step` (0 fixed, 1 frame, 2 late).
+    template <class F> void ForEachComponent(int step, F&& fn);
     void RunInvokes();
     void RunRoutines();
     void AfterResume(RoutineEntry& r);

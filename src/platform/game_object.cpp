@@ -194,6 +194,7 @@ void GameObject::Attach(std::unique_ptr<Component> c)
     raw->m_object = this;
     m_components.push_back(std::move(c));
     m_scene->m_components.push_back(raw);
+    for (auto& list : m_scene->m_stepLists) list.push_back(raw);
     m_scene->GetEngine().OnComponentAdded(*raw);
 }
 

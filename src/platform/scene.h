@@ -66,6 +66,10 @@ private:
     std::string m_name;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components;
+    /// Per step (fixed, frame, late): the components that may do something in it, in the order of
+    /// m_components; rebuilt when `m_stepsDirty` is set.
+    std::vector<Component*> m_stepLists[3];
+    bool m_stepsDirty = true;
     LifeToken m_life = std::make_shared<const bool>(true);
 };
 

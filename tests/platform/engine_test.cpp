@@ -102,6 +102,40 @@ TEST_F(EngineFixture, InactiveObjectsWakeWhenFirstShown)
     EXPECT_EQ(log[1], "c.Start");
 }
 
+// Only the frame step of its own: the engine leaves it out of the other walks once it has seen
+// them do nothing, and must keep the creation order of the rest through spawns and removals.
+class Ticker : public Component {
+    SG_COMPONENT(Ticker)
+public:
+    explicit Ticker(std::string id = "t") : id(std::move(id)) {}
+    std::string id;
+    void Update() override { Note(id); }
+};
+
+TEST_F(EngineFixture, StepsKeepCreationOrderWhileComponentsThatNeverStepAreLeftOut)
+{
+    Scene& s = LoadEmpty();
+    GameObject* a = s.CreateObject("a");
+    a->AddComponent<Ticker>("a");
+    s.CreateObject("idle")->AddComponent<Collider>();
+    GameObject* b = s.CreateObject("b");
+    b->AddComponent<Ticker>("b");
+    s.CreateObject("c")->AddComponent<Ticker>("c");
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
+    log.clear();
+    engine.Destroy(b);
+    Frames(1); // gone from the walk at once, removed at the end of the frame
+    b = nullptr;
+    s.CreateObject("d")->AddComponent<Ticker>("d");
+    a->AddComponent<Ticker>("a2"); // on an old object, still after every older component
+    a->SetActive(false);
+    Frames(1);
+    a->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "c", "d", "a", "c", "d", "a2"}));
+}
+
 TEST_F(EngineFixture, DelayedOperationsRunOnceInOrderAndCancelByName)
 {
     Scene& s = LoadEmpty();
