@@ -744,7 +744,7 @@ void RegisterTrafficLooks(Engine& engine)
 
 /// A traffic car: a body ("NmC") inside a wider near-miss zone ("NearMiss"), wheels, and a random
 /// look of its own (`RandomParts`); the traffic kit decides whether it is simulated or placed.
-void BuildTrafficCar(GameObject& root, int nearMissKmh)
+void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMissIcon)
 {
     Scene& scene = root.GetScene();
     auto* rb = root.AddComponent<Rigidbody>();
@@ -763,7 +763,7 @@ void BuildTrafficCar(GameObject& root, int nearMissKmh)
     c->center = {0, 1.25f, 0};
     auto* nearMiss = zone->AddComponent<NearMiss>();
     nearMiss->_speed = nearMissKmh;
-    nearMiss->_nmImage = ui::DiscPicture("NearMiss", 40, {0.3f, 0.9f, 0.4f, 1});
+    nearMiss->_nmImage = nearMissIcon;
     body->AddComponent<NmC>()->_nearMiss = nearMiss;
 
     auto* look = root.AddComponent<RandomParts>();
@@ -831,7 +831,9 @@ void RegisterWorldPrefabs(Engine& engine)
                                                   ", \"maxKmh\": " + std::to_string(Num(*traffic, "maxKmh", 50)) + "}");
             }
     RegisterTrafficLooks(engine);
-    engine.resources.RegisterPrefab("TrafficCar", [nearMissKmh](GameObject& root) { BuildTrafficCar(root, nearMissKmh); });
+    // One icon for every car's zone: drawn per car, a thousand cars took a second to spawn.
+    TexturePtr icon = ui::DiscPicture("NearMiss", 40, {0.3f, 0.9f, 0.4f, 1});
+    engine.resources.RegisterPrefab("TrafficCar", [nearMissKmh, icon](GameObject& root) { BuildTrafficCar(root, nearMissKmh, icon); });
     engine.resources.RegisterPrefab("Police", BuildPoliceGroup);
     engine.resources.RegisterPrefab("Timer", [](GameObject& root) { root.AddComponent<TimerCountDown>(); });
     struct Cargo {
