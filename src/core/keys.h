@@ -66,7 +66,6 @@ inline constexpr std::string_view kRewardAdUnit = "RewardAdUnit";     ///< text 
 inline constexpr std::string_view kInterstitialAd = "InterstitialAd"; ///< int set to 1 on every hub scene load (never read)
 inline constexpr std::string_view kDriveReceipt = "DriveReceipt";   ///< text: what the drives since the garage last showed a receipt paid and cost
 inline constexpr std::string_view kPickupsNextAt = "PickupsNextAt"; ///< int: device minute (since 2000) from which the world spawns pickups again
-inline constexpr std::string_view kDriftHeat = "DriftHeat";         ///< text: drift money earned per cell of the city map, all drives
 // The graphics-quality key is a design-time text (the settings component's `QualitySetting`).
 
 /// Every global key above; a new global key is added here too, so no received text can take it.
@@ -75,7 +74,7 @@ inline constexpr std::string_view kGlobalKeys[] = {
     kStartLevell, kUp3, kTSetting, kTrafficCarsNum, kDayNight, kMusic, kGO, kCO, kCameraHeight, kCameraDistance,
     kEFL, kShadows, kGearType, kControlType, kDriveType, kGasType, kLanguage, kSetLanguage, kLanguageIndex,
     kLanguageName, kTel, kInsta, kTapsell, kInterstitialAdUnit, kRewardAdUnit, kInterstitialAd, kDevAdverts,
-    kKeyHelpSeen, kDriveReceipt, kDriftHeat, kPickupsNextAt,
+    kKeyHelpSeen, kDriveReceipt, kPickupsNextAt,
 };
 
 /// int 1 once that gift code was redeemed: the received code is the whole key.
@@ -94,8 +93,9 @@ inline constexpr std::string_view kLevelXp = "LevelXp";         ///< int experie
 inline constexpr std::string_view kLevelMaxXp = "LevelMaxXp";   ///< int experience needed for the next level
 inline constexpr std::string_view kCarN = "CarN";               ///< int roster index of the selected car; 0: none
 inline constexpr std::string_view kTotalScores = "TotalScores"; ///< int whole part of the lifetime drift total
+inline constexpr std::string_view kDriftHeat = "DriftHeat";     ///< text: drift money earned per cell of the city, all drives
 /// Every per-profile base word above.
-inline constexpr std::string_view kProfileWords[] = {kFirstStart0, kLevel, kLevelXp, kLevelMaxXp, kCarN, kTotalScores};
+inline constexpr std::string_view kProfileWords[] = {kFirstStart0, kLevel, kLevelXp, kLevelMaxXp, kCarN, kTotalScores, kDriftHeat};
 
 inline std::string FirstStart0(std::string_view profile) { return Join(kFirstStart0, profile); }
 inline std::string Level(std::string_view profile) { return Join(kLevel, profile); }

@@ -30,6 +30,7 @@
 #include "world/near_miss.h"
 #include "world/nm_c.h"
 #include "world/key_help.h"
+#include "world/drift_heat_map.h"
 #include "world/minimap_view.h"
 #include "world/pause_menu.h"
 #include "world/police_chase.h"
@@ -465,19 +466,26 @@ void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplay
     // A map is never turned around; it stays by the steering controls on a mirrored screen too.
     map->AddComponent<KeepDirection>();
     view->halfSpan = plan.HalfSpan() + 20;
-    // The roads first, so the icons and the player's dot lie on them.
-    const float scale = view->size / (2 * view->halfSpan);
-    const float road = std::max(2.0f, plan.roadWidth * scale);
-    for (int i = 0; i <= plan.blocks; ++i) {
-        const float c = -plan.HalfSpan() + float(i) * plan.blockSize;
-        float u = 0, v = 0, u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-        MinimapView::ToMap(view->halfSpan, view->size, c, c, u, v);
-        MinimapView::ToMap(view->halfSpan, view->size, -plan.HalfSpan(), plan.HalfSpan(), u0, v0);
-        MinimapView::ToMap(view->halfSpan, view->size, plan.HalfSpan(), -plan.HalfSpan(), u1, v1);
-        const Color asphalt{0.55f, 0.56f, 0.6f, 1};
-        ui::Panel(scene, "MapRoad NS " + std::to_string(i), map, {u - road / 2, v0 - road / 2, road, v1 - v0 + road}, asphalt);
-        ui::Panel(scene, "MapRoad EW " + std::to_string(i), map, {u0 - road / 2, v - road / 2, u1 - u0 + road, road}, asphalt);
-    }
+    // The roads first, so the icons and the player's dot lie on them; the full-screen map has the same.
+    auto roads = [&](GameObject* onto, float size) {
+        const float scale = size / (2 * view->halfSpan);
+        const float road = std::max(2.0f, plan.roadWidth * scale);
+        for (int i = 0; i <= plan.blocks; ++i) {
+            const float c = -plan.HalfSpan() + float(i) * plan.blockSize;
+            float u = 0, v = 0, u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+            MinimapView::ToMap(view->halfSpan, size, c, c, u, v);
+            MinimapView::ToMap(view->halfSpan, size, -plan.HalfSpan(), plan.HalfSpan(), u0, v0);
+            MinimapView::ToMap(view->halfSpan, size, plan.HalfSpan(), -plan.HalfSpan(), u1, v1);
+            const Color asphalt{0.55f, 0.56f, 0.6f, 1};
+            ui::Panel(scene, "MapRoad NS " + std::to_string(i), onto, {u - road / 2, v0 - road / 2, road, v1 - v0 + road}, asphalt);
+            ui::Panel(scene, "MapRoad EW " + std::to_string(i), onto, {u0 - road / 2, v - road / 2, u1 - u0 + road, road}, asphalt);
+        }
+    };
+    roads(map, view->size);
+    // Where drift money was earned, under the icons; the player switches it on from the big map.
+    auto* heat = scene.CreateObject("DriftHeatMap")->AddComponent<DriftHeatMap>();
+    heat->halfSpan = view->halfSpan;
+    heat->cornerHeat = ui::Icon(scene, "CornerHeat", map, {0, 0, view->size, view->size}, nullptr);
     auto icon = [&](std::string name, float x, float z, const TexturePtr& picture) {
         float u = 0, v = 0;
         MinimapView::ToMap(view->halfSpan, view->size, x, z, u, v);
@@ -542,6 +550,49 @@ void BuildKeyHelp(Scene& scene, GameObject* hud)
     help->_panel = panel;
     help->_text = ui::Text(scene, "KeyHelpTxt", panel, {8, 0, 700, 36}, "", 16, Label::Align::Left);
     ui::MakeButton(scene, "KeyHelpOkBtn", panel, {716, 3, 90, 30}, "Got it")->OnClick(*help, "Dismiss");
+}
+
+/// The full-screen map with the drift heat of every drive, opened by "Map" on the driving screen.
+void BuildDriftMap(Scene& scene, GameObject* hud, const CityPlan& plan)
+{
+    auto* heat = scene.FindObjectOfType<DriftHeatMap>(true);
+    if (!heat) return;
+    ui::MakeButton(scene, "MapBtn", hud, {190, 222, 110, 56}, "Map")->OnClick(*heat, "OpenMap");
+    GameObject* panel = ui::Panel(scene, "DriftMapPanel", hud, ui::kFullScreen, ui::kBackdrop);
+    heat->MapPanel = panel;
+    // Below the driving screen's Settings button, which lies over every panel of the screen.
+    GameObject* box = ui::Panel(scene, "DriftMapBox", panel, {290, 76, 700, 636});
+    ui::Text(scene, "DriftMapTitle", box, {20, 6, 660, 40}, "Where you earned drift money", 28);
+    constexpr float kSide = 520;
+    GameObject* map = ui::Panel(scene, "DriftMapArea", box, {20, 52, kSide, kSide}, {0.2f, 0.3f, 0.18f, 1});
+    const float scale = kSide / (2 * heat->halfSpan);
+    const float road = std::max(3.0f, plan.roadWidth * scale);
+    for (int i = 0; i <= plan.blocks; ++i) {
+        const float c = -plan.HalfSpan() + float(i) * plan.blockSize;
+        float u = 0, v = 0, u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        MinimapView::ToMap(heat->halfSpan, kSide, c, c, u, v);
+        MinimapView::ToMap(heat->halfSpan, kSide, -plan.HalfSpan(), plan.HalfSpan(), u0, v0);
+        MinimapView::ToMap(heat->halfSpan, kSide, plan.HalfSpan(), -plan.HalfSpan(), u1, v1);
+        const Color asphalt{0.55f, 0.56f, 0.6f, 1};
+        ui::Panel(scene, "BigMapRoad NS " + std::to_string(i), map, {u - road / 2, v0 - road / 2, road, v1 - v0 + road}, asphalt);
+        ui::Panel(scene, "BigMapRoad EW " + std::to_string(i), map, {u0 - road / 2, v - road / 2, u1 - u0 + road, road}, asphalt);
+    }
+    heat->mapHeat = ui::Icon(scene, "BigMapHeat", map, {0, 0, kSide, kSide}, nullptr);
+    // The legend: the colours from a little drift money to the most.
+    ui::Text(scene, "HeatMore", box, {590, 60, 100, 30}, "The most", 20);
+    GameObject* legend = ui::Panel(scene, "HeatLegend", box, {626, 96, 30, 300}, Color{0, 0, 0, 0});
+    const Color steps[] = {{1, 0.12f, 0.05f, 1}, {1, 0.5f, 0.08f, 1}, {1, 0.9f, 0.1f, 1}, {0.6f, 0.68f, 0.55f, 1}, {0.2f, 0.45f, 1, 1}};
+    for (int i = 0; i < 5; ++i) ui::Panel(scene, "HeatStep" + std::to_string(i), legend, {0, 60.0f * float(i), 30, 60}, steps[i]);
+    ui::Text(scene, "HeatLess", box, {590, 400, 100, 30}, "A little", 20);
+    auto* toggle = scene.CreateObject("CornerHeatToggle", box)->AddComponent<Toggle>();
+    toggle->rect = {20, 580, 400, 48};
+    toggle->caption = "Show on the corner map";
+    toggle->OnValueChanged(*heat, "ShowOnCorner");
+    heat->cornerToggle = toggle;
+    Button* close = ui::MakeButton(scene, "DriftMapCloseBtn", box, {530, 578, 150, 52}, "Close");
+    close->OnClick(*heat, "CloseMap");
+    close->cancel = true;
+    panel->SetActive(false);
 }
 
 /// The pause menu the back key opens when no panel is open, and the back key itself. Built last
@@ -639,6 +690,7 @@ void BuildWorldScene(Scene& scene)
     BuildParking(scene, hud, doc ? &*doc : nullptr, plan.lots, wallet);
     BuildRaces(scene, hud, doc ? &*doc : nullptr);
     BuildEnvironment(scene, hud, doc ? &*doc : nullptr);
+    BuildDriftMap(scene, hud, plan);
     // Last, so the menu lies over the driving screen (and the save notice over the menu).
     BuildDrivingSettingsMenu(scene, hud, camera->GetComponent<Camera>());
     BuildPauseMenu(scene, hud, loader);

@@ -8,6 +8,7 @@
 #include "core/keys.h"
 #include "core/saturating.h"
 #include "customise/test_drive.h"
+#include "world/drift_heat_map.h"
 #include "platform/describe.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -121,6 +122,8 @@ void DriveReceipt::Start()
         Receipt stored = Receipt::Parse(s.GetString(keys::kDriveReceipt));
         stored.Add(change);
         s.SetString(keys::kDriveReceipt, stored.Format());
+        if (change.reason == WalletReason::Drift && change.money > 0)
+            if (auto* heat = FindObjectOfType<DriftHeatMap>()) heat->Earned(int(change.money));
     };
 }
 
