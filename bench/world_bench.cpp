@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "allocation_count.h"
 #include "backends/bullet/bullet_vehicle_kit.h"
 #include "backends/headless/seeded_random.h"
 #include "backends/parking/course_judge.h"
@@ -32,6 +33,8 @@ void* operator new(std::size_t size)
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+long long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 

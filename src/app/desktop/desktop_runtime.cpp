@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/desktop/driving_audio.h"
 #include "backends/audio/mixer_audio.h"
 #include "platform/kits/orbit_rig.h"
 #include "platform/view.h"
@@ -67,7 +68,6 @@ public:
     void SetPlayHooks(PlayHooks hooks) override
     {
         m_hooks = std::move(hooks);
-        m_ui->onAction = m_hooks.uiAction;
     }
     int Play(Engine& engine) override;
     bool ShowScriptFrame(Engine& engine) override;
@@ -89,6 +89,8 @@ private:
     std::unique_ptr<GlRenderer> m_renderer;
     std::unique_ptr<ImguiUi> m_ui;
     std::unique_ptr<MixerAudio> m_audio;
+    DrivingAudio m_driving;
+    bool m_uiPressed = false;
     SdlBrowser m_browser;
     SdlDevice m_device;
     SdlClipboard m_clipboard;
@@ -127,6 +129,11 @@ bool Runtime::Open(const DesktopOptions& options, std::string& reason)
     m_ui->textureName = [this](const TexturePtr& t) { return m_renderer->TextureName(t); };
     m_ui->colorPicker = &m_picker;
     m_audio = std::make_unique<MixerAudio>();
+    m_ui->onAction = [this](int kind, Component& target, float value, int number, const std::string& text) {
+        // Buttons, toggles and drop-downs answer a press with a click unless the game plays a sound.
+        if (kind == 0 || kind == 2 || kind == 3) m_uiPressed = true;
+        if (m_hooks.uiAction) m_hooks.uiAction(kind, target, value, number, text);
+    };
     return true;
 }
 
@@ -230,7 +237,10 @@ void Runtime::Draw(Engine& engine, bool interactive, FrameCosts* costs)
     }
     const auto uiStart = Clock::now();
     m_ui->shaper = engine.services.shaper;
+    const int oneShots = m_audio ? m_audio->OneShotCount() : 0;
+    m_uiPressed = false;
     m_ui->Build(engine, dashboard, interactive);
+    if (m_audio && m_uiPressed && m_audio->OneShotCount() == oneShots) m_audio->PlayGenerated(GeneratedSound::Click, 0.3f);
     const auto uiBuilt = Clock::now();
     m_renderer->BindFrame();
     m_ui->Render();
@@ -241,12 +251,7 @@ void Runtime::Draw(Engine& engine, bool interactive, FrameCosts* costs)
 
     if (m_audio) {
         m_audio->Update();
-        // A car without an engine sound of its own still gets one while driving.
-        GameObject* object = car ? car->Object() : nullptr;
-        auto* own = object ? object->GetComponentInChildren<AudioSource>() : nullptr;
-        const bool voice = car && car->EngineRunning() && !(own && own->IsPlaying());
-        m_audio->SetEngineVoice(voice, voice && car->MaxEngineRpm() > 0 ? car->EngineRpm() / car->MaxEngineRpm() : 0,
-                                engine.input.GetAxis(car_input::kThrottle));
+        m_driving.Update(engine, car, *m_audio, engine.clock.deltaTime);
     }
     if (costs) {
         const RenderStats& s = m_renderer->Stats();

@@ -18,6 +18,10 @@ namespace {
 // the rest.
 constexpr int kSourceChannels = 16;
 constexpr int kOneShotChannels = 16;
+/// The driving voice's own reserved channel, after the sources'.
+constexpr int kSynthChannel = kSourceChannels;
+/// Frames of silence from every driving sound before its voice stops.
+constexpr int kQuietFrames = 60;
 } // namespace
 
 struct MixerAudio::Sound {
@@ -79,6 +83,12 @@ void PitchEffect(int, void* stream, int len, void* udata)
     v->position = pos;
 }
 
+// The driving voice overwrites the silent chunk its channel plays.
+void SynthEffect(int, void* stream, int len, void* udata)
+{
+    static_cast<DrivingSynth*>(udata)->RenderStereo(static_cast<std::int16_t*>(stream), len / 4);
+}
+
 int MixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 } // namespace
@@ -99,14 +109,15 @@ MixerAudio::MixerAudio()
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
     m_rate = freq > 0 ? freq : 44100;
-    Mix_AllocateChannels(kSourceChannels + kOneShotChannels);
-    Mix_ReserveChannels(kSourceChannels);
+    Mix_AllocateChannels(kSourceChannels + 1 + kOneShotChannels);
+    Mix_ReserveChannels(kSourceChannels + 1);
     m_voices.resize(kSourceChannels);
 }
 
 MixerAudio::~MixerAudio()
 {
     if (!m_open) return;
+    StopDriving();
     Mix_HaltChannel(-1);
     m_voices.clear();
     m_sounds.clear();
@@ -114,12 +125,12 @@ MixerAudio::~MixerAudio()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-MixerAudio::Sound* MixerAudio::SoundFor(PlaceholderSound kind)
+MixerAudio::Sound* MixerAudio::SoundFor(GeneratedSound kind)
 {
     auto& slot = m_sounds[kind];
     if (slot) return slot.get();
     slot = std::make_unique<Sound>();
-    std::vector<float> mono = SynthesizePlaceholder(kind, m_rate);
+    const std::vector<float> mono = SynthesizeSound(kind, m_rate);
     slot->frames.resize(mono.size() * 2);
     for (std::size_t i = 0; i < mono.size(); ++i)
         slot->frames[i * 2] = slot->frames[i * 2 + 1] = Sint16(std::clamp(mono[i], -1.0f, 1.0f) * 32000);
@@ -129,8 +140,9 @@ MixerAudio::Sound* MixerAudio::SoundFor(PlaceholderSound kind)
 
 void MixerAudio::PlayOneShot(const AudioClip& clip, float volume, float)
 {
+    ++m_oneShots;
     if (!m_open) return;
-    Sound* s = SoundFor(PlaceholderFor(clip.name));
+    Sound* s = SoundFor(GeneratedSoundFor(clip.name));
     if (!s->chunk) return;
     int channel = Mix_PlayChannel(-1, s->chunk, 0);
     if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
@@ -192,7 +204,7 @@ void MixerAudio::Play(const AudioSource& source)
     if (!m_open || !source.clip) return;
     Stop(source);
     const bool decoded = source.clip->samples && source.clip->sampleRate > 0;
-    Sound* s = decoded ? SoundForClip(*source.clip) : SoundFor(PlaceholderFor(source.clip->name));
+    Sound* s = decoded ? SoundForClip(*source.clip) : SoundFor(GeneratedSoundFor(source.clip->name));
     int channel = StartVoice(*s, source.loop || decoded, source.volume, source.pitch);
     if (channel >= 0 && decoded) m_voices[std::size_t(channel)]->loop = source.loop;
     if (channel < 0) return;
@@ -240,20 +252,45 @@ void MixerAudio::Update()
     }
 }
 
-void MixerAudio::SetEngineVoice(bool on, float revolutions, float throttle)
+void MixerAudio::SetDriving(const DrivingSound& sound)
 {
     if (!m_open) return;
-    if (!on) {
-        if (m_engineChannel >= 0) EndVoice(m_engineChannel);
-        m_engineChannel = -1;
-        return;
+    const bool audible = sound.engineOn || sound.speedKmh > 1 || sound.siren > 0.001f;
+    m_quietFrames = audible ? 0 : m_quietFrames + 1;
+    if (!m_synth) {
+        if (!audible) return;
+        m_synth = std::make_unique<DrivingSynth>(m_rate);
+        m_synthSilence = std::make_unique<Sound>();
+        m_synthSilence->frames.assign(4096, 0);
+        m_synthSilence->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m_synthSilence->frames.data()),
+                                                  Uint32(m_synthSilence->frames.size() * 2));
     }
-    const float pitch = 0.6f + 1.8f * std::clamp(revolutions, 0.0f, 1.0f);
-    const float volume = 0.25f + 0.3f * std::clamp(throttle, 0.0f, 1.0f);
-    if (m_engineChannel < 0) m_engineChannel = StartVoice(*SoundFor(PlaceholderSound::EngineLoop), true, volume, pitch);
-    if (m_engineChannel < 0) return;
-    m_voices[std::size_t(m_engineChannel)]->pitch.store(pitch, std::memory_order_relaxed);
-    Mix_Volume(m_engineChannel, MixVolume(volume));
+    m_synth->Set(sound);
+    if (audible && !m_synthPlaying) {
+        Mix_Volume(kSynthChannel, MIX_MAX_VOLUME);
+        Mix_RegisterEffect(kSynthChannel, SynthEffect, nullptr, m_synth.get());
+        m_synthPlaying = m_synthSilence->chunk && Mix_PlayChannel(kSynthChannel, m_synthSilence->chunk, -1) >= 0;
+        if (!m_synthPlaying) Mix_UnregisterAllEffects(kSynthChannel);
+    } else if (m_synthPlaying && m_quietFrames > kQuietFrames) {
+        StopDriving();
+    }
+}
+
+void MixerAudio::StopDriving()
+{
+    if (!m_synthPlaying) return;
+    Mix_HaltChannel(kSynthChannel);
+    Mix_UnregisterAllEffects(kSynthChannel);
+    m_synthPlaying = false;
+}
+
+void MixerAudio::PlayGenerated(GeneratedSound kind, float volume)
+{
+    if (!m_open || volume <= 0.001f) return;
+    Sound* s = SoundFor(kind);
+    if (!s->chunk) return;
+    const int channel = Mix_PlayChannel(-1, s->chunk, 0);
+    if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
 } // namespace sg

@@ -1,16 +1,18 @@
 #pragma once
 // Sound through SDL2_mixer: one-shots, playing sound sources that follow their volume and pitch,
-// and the global volume. Every clip sounds as a placeholder made in code from its name. Without a
-// sound device everything is accepted and nothing is heard. A clip decoded from the player's
-// files plays its own samples.
+// the sound of driving made as it plays, and the global volume. Every clip sounds as the sound made
+// in code for its name. Without a sound device everything is accepted and nothing is heard. A clip
+// decoded from the player's files plays its own samples.
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "backends/audio/placeholder_sounds.h"
+#include "backends/audio/driving_synth.h"
+#include "backends/audio/generated_sounds.h"
 #include "platform/media.h"
 
 namespace sg {
@@ -34,27 +36,36 @@ public:
     /// Follows the volume and pitch of the playing sources and forgets finished or destroyed ones;
     /// once a frame.
     void Update();
-    /// The player's engine, for a car that has no engine sound of its own: on or off, with the
-    /// revolutions (0..1 of the maximum) and the throttle (0..1).
-    void SetEngineVoice(bool on, float revolutions, float throttle);
+    /// What the driving sounds follow now (engine, tyres, wind, turbo, nitrous, siren); once a
+    /// frame. All quiet for a second stops the voice until something sounds again.
+    void SetDriving(const DrivingSound& sound);
+    /// One-shots the game has asked for so far.
+    int OneShotCount() const { return m_oneShots; }
+    /// A generated sound at `volume` (0..1).
+    void PlayGenerated(GeneratedSound kind, float volume);
 
     struct Voice;
     struct Sound;
 
 private:
-    Sound* SoundFor(PlaceholderSound kind);
+    Sound* SoundFor(GeneratedSound kind);
     Sound* SoundForClip(const AudioClip& clip);
     int StartVoice(Sound& sound, bool loop, float volume, float pitch);
     void EndVoice(int channel);
+    void StopDriving();
 
     bool m_open = false;
     bool m_muted = false;
     float m_volume = 1;
     int m_rate = 44100;
-    std::map<PlaceholderSound, std::unique_ptr<Sound>> m_sounds;
+    std::map<GeneratedSound, std::unique_ptr<Sound>> m_sounds;
     std::vector<std::unique_ptr<Voice>> m_voices; // one slot per reserved channel
     std::map<const AudioSource*, int> m_sourceChannel;
-    int m_engineChannel = -1;
+    std::unique_ptr<DrivingSynth> m_synth;
+    std::unique_ptr<Sound> m_synthSilence; ///< the looping chunk under the driving voice
+    bool m_synthPlaying = false;
+    int m_oneShots = 0;
+    int m_quietFrames = 0;
     std::unique_ptr<Sound> m_track;
 };
 
