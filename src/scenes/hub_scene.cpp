@@ -45,6 +45,7 @@ Header BuildHeader(Scene& scene, GameObject* canvas, const TexturePtr& coin, con
     h.money = ui::Text(scene, "MoneyTxt", header, {76, 16, 200, 48}, "0", 30, Label::Align::Left);
     ui::Icon(scene, "GemIcon", header, {300, 16, 48, 48}, gem);
     h.gems = ui::Text(scene, "GemTxt", header, {356, 16, 160, 48}, "0", 30, Label::Align::Left);
+    ui::Icon(scene, "LevelIcon", header, {886, 24, 32, 32}, ui::LevelPicture("LevelIcon", 32));
     ui::Text(scene, "LevelCaption", header, {930, 8, 80, 64}, "Level", 22, Label::Align::Right);
     // The level label is written by the level record on a level-up only; until then it shows
     // what the store held when the scene was built, so it never shows a level the player left.

@@ -119,6 +119,79 @@ TexturePtr CoinPicture(std::string name, int size)
     return picture;
 }
 
+namespace {
+
+// A picture drawn by a colour (or clear) for each pixel centre, in units of half the size from the
+// middle; four samples a pixel smooth the edges.
+template <class Paint> TexturePtr Drawn(std::string name, int size, Paint paint)
+{
+    auto picture = std::make_shared<Texture>(std::move(name), size, size);
+    const float half = float(size) / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            Color sum{0, 0, 0, 0};
+            for (int s = 0; s < 4; ++s) {
+                const float dx = (float(x) + 0.25f + 0.5f * float(s % 2) - half) / half;
+                const float dy = (float(y) + 0.25f + 0.5f * float(s / 2) - half) / half;
+                const Color c = paint(dx, dy);
+                sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
+            }
+            const float a = sum.a / 4;
+            picture->SetPixel(x, y, a > 0 ? Color{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, a} : Color::Clear());
+        }
+    return picture;
+}
+
+bool InBox(float x, float y, float x0, float y0, float x1, float y1) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+
+} // namespace
+
+TexturePtr FuelPicture(std::string name, int size)
+{
+    const Color body{0.95f, 0.96f, 0.98f, 1}, window{0.25f, 0.7f, 0.4f, 1};
+    return Drawn(std::move(name), size, [&](float x, float y) {
+        if (InBox(x, y, -0.62f, -0.45f, -0.02f, -0.12f)) return window;       // the gauge window
+        if (InBox(x, y, -0.75f, -0.85f, 0.12f, 0.8f)) return body;            // the pump
+        if (InBox(x, y, -0.9f, 0.8f, 0.28f, 0.95f)) return body;              // its foot
+        // The hose: out of the top right, down the side to the nozzle.
+        const float rx = x - 0.45f, ry = y + 0.35f;
+        const float r = std::sqrt(rx * rx + ry * ry);
+        if (y < -0.35f && r > 0.22f && r < 0.36f && x > 0.1f) return body;
+        if (InBox(x, y, 0.69f, -0.35f, 0.83f, 0.45f)) return body;
+        if (InBox(x, y, 0.55f, 0.35f, 0.83f, 0.55f)) return body;
+        return Color::Clear();
+    });
+}
+
+TexturePtr LevelPicture(std::string name, int size)
+{
+    const Color ring{0.95f, 0.6f, 0.1f, 1}, star{1, 0.86f, 0.3f, 1};
+    return Drawn(std::move(name), size, [&](float x, float y) {
+        const float r = std::sqrt(x * x + y * y);
+        if (r > 0.84f && r <= 1.0f) return ring;
+        // A star: the radius of its outline swings between the tips and the notches five times.
+        const float angle = std::atan2(x, -y);
+        const float k = std::abs(std::fmod(angle * 5.0f / 6.2831853f + 10.5f, 1.0f) - 0.5f) * 2.0f;
+        return r <= 0.34f + 0.42f * (1.0f - k) ? star : Color::Clear();
+    });
+}
+
+TexturePtr FlashPicture(std::string name, int size)
+{
+    const Color body{0.9f, 0.92f, 0.95f, 1}, lens{0.15f, 0.18f, 0.25f, 1}, flash{1, 0.85f, 0.2f, 1};
+    return Drawn(std::move(name), size, [&](float x, float y) {
+        // A lightning bolt over the top left corner.
+        const float bx = x + 0.55f, by = y + 0.62f;
+        if (by > -0.35f && by < 0.35f && std::abs(bx - (by < 0 ? -by * 0.6f : by * 0.6f - 0.1f) - 0.05f) < 0.11f) return flash;
+        const float lx = x - 0.1f, ly = y - 0.22f;
+        const float lr = std::sqrt(lx * lx + ly * ly);
+        if (lr < 0.3f) return lr < 0.18f ? lens : body;
+        if (InBox(x, y, -0.8f, -0.25f, 0.95f, 0.7f)) return lr < 0.4f ? lens : body;
+        if (InBox(x, y, 0.35f, -0.42f, 0.8f, -0.25f)) return body; // the viewfinder hump
+        return Color::Clear();
+    });
+}
+
 TexturePtr GemPicture(std::string name, int size)
 {
     const Color lit{0.6f, 0.95f, 1, 1}, shade = kGemCyan, edge{0.1f, 0.5f, 0.65f, 1};

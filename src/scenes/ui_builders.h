@@ -49,6 +49,12 @@ TexturePtr RingPicture(std::string name, int size, Color color);
 /// The money and gem icons: a gold coin with a rim and an inner ring, a cut gem with a lit upper half.
 TexturePtr CoinPicture(std::string name, int size);
 TexturePtr GemPicture(std::string name, int size);
+/// A fuel pump with its hose, white on clear.
+TexturePtr FuelPicture(std::string name, int size);
+/// A five-pointed star in a ring: the player's level.
+TexturePtr LevelPicture(std::string name, int size);
+/// A camera with its flash going off: a speed camera's snap.
+TexturePtr FlashPicture(std::string name, int size);
 /// The notice that progress is not being saved, over everything else; build it last in a scene.
 void BuildSaveNotice(Scene& scene);
 /// A sound resource by name.

@@ -77,7 +77,8 @@ void BuildDrivingLoader(Scene& scene)
     GameObject* canvas = scene.CreateObject("Canvas");
     GameObject* hud = ui::Panel(scene, "DrivingHud", canvas, ui::kFullScreen, Color::Clear());
     hud->AddComponent<DrivingControls>();
-    ui::Text(scene, "FuelCaption", hud, {20, 16, 120, 30}, "Fuel", 22, Label::Align::Left);
+    ui::Icon(scene, "FuelIcon", hud, {20, 14, 30, 30}, ui::FuelPicture("FuelIcon", 32));
+    ui::Text(scene, "FuelCaption", hud, {56, 16, 120, 30}, "Fuel", 22, Label::Align::Left);
     loader->FuelSlider = ui::Bar(scene, "FuelSlider", hud, {20, 48, 260, 20}, 0, 1);
 
     // Equipment: hidden until the car is known to have it.
@@ -352,10 +353,11 @@ Wallet* BuildWalletAndLevel(Scene& scene, GameObject* hud)
     auto* level = scene.CreateObject("LevelXp", hud)->AddComponent<LevelXp>();
     // Each caption ends a little before its value, so a caption drawn from the right (Persian)
     // does not run into it.
-    ui::Text(scene, "LevelCaption", box, {10, 4, 62, 36}, "Level", 20, Label::Align::Left);
+    ui::Icon(scene, "LevelIcon", box, {10, 8, 28, 28}, ui::LevelPicture("LevelIcon", 32));
+    ui::Text(scene, "LevelCaption", box, {44, 4, 62, 36}, "Level", 20, Label::Align::Left);
     // Written by the level record on a level-up only: until then it shows the stored level.
     const std::string stored = std::to_string(scene.GetEngine().Store().GetInt(keys::Level(scene.GetEngine().Store())));
-    level->LevelTxt.push_back(ui::Text(scene, "LevelTxt", box, {80, 4, 60, 36}, stored, 28, Label::Align::Left));
+    level->LevelTxt.push_back(ui::Text(scene, "LevelTxt", box, {112, 4, 60, 36}, stored, 28, Label::Align::Left));
     ui::Text(scene, "XpCaption", box, {10, 44, 94, 28}, "Experience", 16, Label::Align::Left);
     level->XpSlider.push_back(ui::Bar(scene, "XpSlider", box, {112, 50, 148, 16}, 0, 1));
     return wallet;
@@ -402,7 +404,7 @@ void BuildSpeedCameras(Scene& scene, GameObject* hud, const CityPlan& plan, Wall
     Label* caption = nullptr;
     Image* icon = nullptr;
     GameObject* panel = RewardPanel(scene, hud, "CameraRewardPanel", {650, 250, 300, 64}, amount, caption, icon);
-    auto picture = ui::DiscPicture("SpeedCam", 40, {0.95f, 0.3f, 0.2f, 1});
+    auto picture = ui::FlashPicture("SpeedCam", 48);
     auto shutter = ui::Sound("Shutter", 0.2f);
     auto metal = Paint("Camera Pole", {0.3f, 0.32f, 0.35f, 1});
     int n = 0;

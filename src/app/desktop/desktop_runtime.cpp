@@ -213,6 +213,7 @@ Dashboard Runtime::ReadDashboard(VehicleController* car) const
     d.speedKmh = car->SpeedKmh();
     d.rpm = car->EngineRpm();
     d.maxRpm = car->MaxEngineRpm();
+    d.gear = car->Gear();
     d.lights = car->LowBeamHeadlights();
     d.nitroInstalled = car->Nos();
     d.nitro = car->NosLevel();

@@ -33,6 +33,10 @@ namespace {
 
 constexpr float kLargeFontPx = 40;  // canvas text is drawn from this raster, scaled
 constexpr float kSmallFontPx = 17;  // the inspector
+/// The one accent colour of the interface: gauge needles, panel edges, the focus ring.
+constexpr Color kAccent{0.95f, 0.6f, 0.1f, 1.0f};
+/// Frames a panel and what is on it take to come in (fade and rise).
+constexpr int kEntranceFrames = 10;
 
 // Latin, punctuation, currency, arrows and check marks come from the Latin font; the Arabic block
 // and both presentation-form blocks (shaped Persian) from the Persian one, merged into the same
@@ -191,6 +195,16 @@ private:
     void DrawInput(ImDrawList* dl, InputField& field, ImVec2 mn, ImVec2 mx, bool submit);
     void DrawHud(ImDrawList* dl, const Dashboard& d);
     void DrawTouchControls(ImDrawList* dl, const Dashboard& d);
+    /// The tachometer and the speedometer side by side in the canvas rectangle `r`.
+    void DrawGauges(ImDrawList* dl, const Dashboard& d, const UiRect& r);
+    /// A round gauge of `value` from 0 to `top`, red from `redFrom`; `major` numbered steps of
+    /// `minor` ticks each, labels every `labelEvery` shown times `labelScale`.
+    void DrawDial(ImDrawList* dl, ImVec2 centre, float radius, float value, float top, float redFrom, int major, int minor,
+                  float labelEvery, float labelScale);
+    /// How far a widget is into its entrance (0 just shown .. 1 settled); once a frame per widget.
+    float Entrance(const void* widget);
+    /// Fades and lifts what was drawn from vertex `first` on, by the entrance `t`.
+    void Enter(ImDrawList* dl, int first, float t) const;
     void DrawInspector(Engine& engine);
     void DrawObjectNode(GameObject& o);
     void ApplyActions();
@@ -207,6 +221,11 @@ private:
     std::vector<Action> m_actions;
     std::vector<Action> m_running;
     std::unordered_map<const void*, TextCache> m_text;
+    // When each widget was last drawn and since when it has been shown without a break.
+    struct Appearance {
+        std::int64_t first = 0, last = -10;
+    };
+    std::unordered_map<const void*, Appearance> m_appear;
     std::unordered_map<const InputField*, std::string> m_editBuffers;
     std::unordered_map<const InputField*, EditCache> m_edits;
     Ref<Component> m_scriptField;
@@ -384,7 +403,9 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, bool interactive)
         // one on top of it would lose the press to it.
         const bool inside = px >= item.rect.x && py >= item.rect.y && px < item.rect.x + item.rect.w &&
                             py < item.rect.y + item.rect.h;
+        const int firstVertex = dl->VtxBuffer.Size;
         DrawItem(item, interactive && !dragging && (int(i) == target || !inside));
+        if (const float t = Entrance(item.widget); t < 1) Enter(dl, firstVertex, t);
     }
     for (const CanvasItem& item : m_items)
         if (item.kind == WidgetKind::ScrollView) DrawScrollBar(dl, item);
@@ -406,8 +427,31 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, bool interactive)
         for (auto it = m_text.begin(); it != m_text.end();)
             it = m_frame - it->second.frame > 600 ? m_text.erase(it) : std::next(it);
     if (m_frame % 600 == 0)
+        std::erase_if(m_appear, [this](const auto& e) { return m_frame - e.second.last > 600; });
+    if (m_frame % 600 == 0)
         for (auto it = m_edits.begin(); it != m_edits.end();)
             it = m_frame - it->second.frame > 600 ? m_edits.erase(it) : std::next(it);
+}
+
+float Ui::Entrance(const void* widget)
+{
+    // A panel and everything on it come in together, because they appear in the same frame.
+    Appearance& a = m_appear[widget];
+    if (a.last < m_frame - 1) a.first = m_frame;
+    a.last = m_frame;
+    return std::min(1.0f, float(m_frame - a.first) / float(kEntranceFrames));
+}
+
+void Ui::Enter(ImDrawList* dl, int first, float t) const
+{
+    const float e = 1 - (1 - t) * (1 - t) * (1 - t);
+    const float lift = (1 - e) * 16 * m_scale;
+    for (int i = first; i < dl->VtxBuffer.Size; ++i) {
+        ImDrawVert& v = dl->VtxBuffer[i];
+        v.pos.y += lift;
+        const auto alpha = float((v.col & IM_COL32_A_MASK) >> IM_COL32_A_SHIFT);
+        v.col = (v.col & ~ImU32(IM_COL32_A_MASK)) | (ImU32(alpha * e) << IM_COL32_A_SHIFT);
+    }
 }
 
 void Ui::TypeKeys(InputField& field, std::string_view text)
@@ -512,9 +556,25 @@ void Ui::DrawImage(ImDrawList* dl, const Image& image, ImVec2 mn, ImVec2 mx)
     if (image.sprite && textureName) {
         auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(textureName(image.sprite)));
         dl->AddImage(id, from, to, ImVec2(m_mirrored ? 1 - fill : 0, 0), ImVec2(m_mirrored ? 1 : fill, 1), ToU32(image.color));
-    } else {
-        dl->AddRectFilled(from, to, ToU32(image.color));
+        return;
     }
+    // A plain block big enough to hold controls is a panel: rounded, lifted off the scene by a soft
+    // shadow, with the accent colour along its top. Bars, strips and full-screen backdrops stay flat.
+    const float w = (mx.x - mn.x) / m_scale, h = (mx.y - mn.y) / m_scale;
+    const bool panel = fill >= 1 && w >= 100 && h >= 44 && image.color.a >= 0.3f && !(w >= 1200 && h >= 660);
+    if (!panel) {
+        dl->AddRectFilled(from, to, ToU32(image.color));
+        return;
+    }
+    const float rounding = std::min(12 * m_scale, (mx.y - mn.y) * 0.25f);
+    for (int i = 3; i >= 1; --i) {
+        const float spread = float(i) * 3 * m_scale;
+        dl->AddRectFilled(ImVec2(mn.x - spread * 0.5f, mn.y + spread * 0.5f), ImVec2(mx.x + spread * 0.5f, mx.y + spread * 1.2f),
+                          IM_COL32(0, 0, 0, int(38 * image.color.a) / i), rounding + spread);
+    }
+    dl->AddRectFilled(mn, mx, ToU32(image.color), rounding);
+    dl->AddRectFilled(ImVec2(mn.x + rounding, mn.y), ImVec2(mx.x - rounding, mn.y + 3 * m_scale), ToU32(kAccent, image.color.a), 1.5f * m_scale);
+    dl->AddRect(mn, mx, IM_COL32(255, 255, 255, int(22 * image.color.a)), rounding, 0, 1 * m_scale);
 }
 
 void Ui::DrawButton(ImDrawList* dl, Button& button, ImVec2 mn, ImVec2 mx, bool submit)
@@ -539,7 +599,7 @@ void Ui::DrawButton(ImDrawList* dl, Button& button, ImVec2 mn, ImVec2 mx, bool s
     else if (held) dl->AddRectFilled(mn, mx, IM_COL32(0, 0, 0, 60), rounding);
     else if (hovered) dl->AddRectFilled(mn, mx, IM_COL32(255, 255, 255, 36), rounding);
     if (submit && ImGui::IsItemFocused() && ImGui::GetIO().NavActive)
-        dl->AddRect(mn, mx, IM_COL32(255, 220, 90, 255), rounding, 0, 3);
+        dl->AddRect(mn, mx, ToU32(kAccent), rounding, 0, 3);
     if (!button.caption.empty()) {
         const float px = std::clamp(size.y / m_scale * 0.42f, 14.0f, 30.0f) * m_scale;
         const ImU32 ink = (pictured || Luma(c) < 0.6f) ? IM_COL32(255, 255, 255, button.interactable ? 255 : 150)
@@ -847,25 +907,85 @@ void Ui::DrawInput(ImDrawList* dl, InputField& field, ImVec2 mn, ImVec2 mx, bool
     dl->PopClipRect();
 }
 
+void Ui::DrawDial(ImDrawList* dl, ImVec2 c, float radius, float value, float top, float redFrom, int major, int minor,
+                  float labelEvery, float labelScale)
+{
+    // A 270 degree dial open at the bottom: 0 at the lower left, `top` at the lower right.
+    constexpr float kFrom = 2.356194f, kSweep = 4.712389f; // 135 degrees, 270 degrees (screen y down)
+    auto at = [&](float v, float r) {
+        const float a = kFrom + kSweep * Clamp01(v / top);
+        return ImVec2(c.x + std::cos(a) * r, c.y + std::sin(a) * r);
+    };
+    const ImU32 accent = IM_COL32(242, 153, 26, 255);
+    // Shadow, face, rim.
+    dl->AddCircleFilled(ImVec2(c.x, c.y + 3 * m_scale), radius + 3 * m_scale, IM_COL32(0, 0, 0, 70), 48);
+    dl->AddCircleFilled(c, radius, IM_COL32(14, 17, 24, 215), 48);
+    dl->AddCircle(c, radius, IM_COL32(255, 255, 255, 60), 48, 2 * m_scale);
+    if (redFrom < top) {
+        dl->PathClear();
+        dl->PathArcTo(c, radius * 0.86f, kFrom + kSweep * redFrom / top, kFrom + kSweep, 16);
+        dl->PathStroke(IM_COL32(225, 60, 50, 230), 0, 5 * m_scale);
+    }
+    const int ticks = major * minor;
+    for (int i = 0; i <= ticks; ++i) {
+        const float v = top * float(i) / float(ticks);
+        const bool big = i % minor == 0;
+        dl->AddLine(at(v, radius * (big ? 0.74f : 0.8f)), at(v, radius * 0.9f),
+                    v >= redFrom ? IM_COL32(240, 90, 80, 255) : IM_COL32(230, 234, 240, big ? 230 : 130), (big ? 2.0f : 1.0f) * m_scale);
+    }
+    for (float v = 0; v <= top + 0.001f; v += labelEvery) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%d", int(std::lround(v * labelScale)));
+        const float px = 11 * m_scale;
+        const ImVec2 size = m_small->CalcTextSizeA(px, FLT_MAX, 0, text);
+        const ImVec2 p = at(v, radius * 0.58f);
+        dl->AddText(m_small, px, ImVec2(p.x - size.x / 2, p.y - size.y / 2), IM_COL32(200, 206, 214, 255), text);
+    }
+    // The needle: a thin wedge in the accent colour from the hub out.
+    const float a = kFrom + kSweep * Clamp01(value / top);
+    const ImVec2 dir(std::cos(a), std::sin(a)), side(-dir.y, dir.x);
+    const ImVec2 tip(c.x + dir.x * radius * 0.88f, c.y + dir.y * radius * 0.88f);
+    const float w = 3.5f * m_scale;
+    dl->AddTriangleFilled(ImVec2(c.x + side.x * w - dir.x * 8 * m_scale, c.y + side.y * w - dir.y * 8 * m_scale), tip,
+                          ImVec2(c.x - side.x * w - dir.x * 8 * m_scale, c.y - side.y * w - dir.y * 8 * m_scale), accent);
+    dl->AddCircleFilled(c, 6 * m_scale, IM_COL32(40, 44, 52, 255), 16);
+    dl->AddCircle(c, 6 * m_scale, accent, 16, 2 * m_scale);
+}
+
+void Ui::DrawGauges(ImDrawList* dl, const Dashboard& d, const UiRect& r)
+{
+    // Tachometer on the left, speedometer on the right.
+    const float radius = std::min(r.h / 2 - 4, r.w / 4 - 4) * m_scale;
+    const ImVec2 tach = ToScreen(r.x + r.w * 0.25f, r.y + r.h / 2), speedo = ToScreen(r.x + r.w * 0.75f, r.y + r.h / 2);
+    const float maxRpm = std::max(d.maxRpm, 1000.0f);
+    const float top = std::ceil(maxRpm / 1000.0f) * 1000.0f;
+    DrawDial(dl, tach, radius, d.rpm, top, maxRpm * 0.85f, int(top / 1000.0f), 2, 1000, 0.001f);
+    DrawDial(dl, speedo, radius, d.speedKmh, 260, 1e9f, 13, 2, 40, 1);
+    auto centred = [&](ImVec2 c, float dy, float px, ImFont* font, ImU32 col, const char* text) {
+        const ImVec2 size = font->CalcTextSizeA(px * m_scale, FLT_MAX, 0, text);
+        dl->AddText(font, px * m_scale, ImVec2(c.x - size.x / 2, c.y + dy * m_scale), col, text);
+    };
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", int(std::lround(d.speedKmh)));
+    centred(speedo, 14, 26, m_large, IM_COL32(255, 255, 255, 255), text);
+    centred(speedo, 42, 12, m_small, IM_COL32(200, 210, 220, 255), "km/h");
+    if (d.gear < 0) std::snprintf(text, sizeof text, "R");
+    else if (d.gear == 0) std::snprintf(text, sizeof text, "N");
+    else std::snprintf(text, sizeof text, "%d", d.gear);
+    centred(tach, 14, 26, m_large, IM_COL32(242, 153, 26, 255), text);
+    centred(tach, 42, 12, m_small, IM_COL32(200, 210, 220, 255), "x1000 rpm");
+    if (d.nitroInstalled) {
+        // The nitrous left, as a short arc under the speedometer's needle hub.
+        const float left = Clamp01(d.nitro / 100.0f);
+        dl->PathClear();
+        dl->PathArcTo(speedo, radius + 6 * m_scale, 2.356194f, 2.356194f + 4.712389f * left, 24);
+        dl->PathStroke(IM_COL32(70, 170, 255, 230), 0, 4 * m_scale);
+    }
+}
+
 void Ui::DrawHud(ImDrawList* dl, const Dashboard& d)
 {
-    // Gauges, bottom centre.
-    const UiRect g = DashboardGauges(m_screen);
-    ImVec2 g0 = Min(g), g1 = Max(g);
-    dl->AddRectFilled(g0, g1, IM_COL32(10, 12, 16, 150), 16 * m_scale);
-    char speed[16];
-    std::snprintf(speed, sizeof speed, "%d", int(std::lround(d.speedKmh)));
-    ImVec2 ss = m_large->CalcTextSizeA(56 * m_scale, FLT_MAX, 0, speed);
-    dl->AddText(m_large, 56 * m_scale, ImVec2((g0.x + g1.x - ss.x) / 2, ToScreen(0, g.y + 6).y), IM_COL32(255, 255, 255, 255), speed);
-    dl->AddText(m_large, 18 * m_scale, ToScreen(g.x + g.w - 80, g.y + 40), IM_COL32(200, 210, 220, 255), "km/h");
-    const float rpmT = d.maxRpm > 0 ? Clamp01(d.rpm / d.maxRpm) : 0;
-    ImVec2 r0 = ToScreen(g.x + 20, g.y + 76), r1 = ToScreen(g.x + g.w - 20, g.y + 90);
-    dl->AddRectFilled(r0, r1, IM_COL32(40, 44, 52, 255), 4 * m_scale);
-    const ImU32 rpmColor = rpmT > 0.85f ? IM_COL32(240, 70, 60, 255) : rpmT > 0.65f ? IM_COL32(240, 200, 60, 255) : IM_COL32(90, 210, 120, 255);
-    dl->AddRectFilled(r0, ImVec2(r0.x + (r1.x - r0.x) * rpmT, r1.y), rpmColor, 4 * m_scale);
-    char rpm[32];
-    std::snprintf(rpm, sizeof rpm, "%d rpm", int(std::lround(d.rpm)));
-    dl->AddText(m_large, 15 * m_scale, ToScreen(g.x + 20, g.y + 94), IM_COL32(200, 210, 220, 255), rpm);
+    DrawGauges(dl, d, DashboardGauges(m_screen));
 }
 
 void Ui::DrawTouchControls(ImDrawList* dl, const Dashboard& d)

@@ -33,6 +33,7 @@ struct Dashboard {
     float speedKmh = 0;
     float rpm = 0;
     float maxRpm = 7000;
+    int gear = 0;            ///< -1 reverse, 0 neutral, 1.. forward
     bool lights = false;
     bool nitroInstalled = false;
     float nitro = 0;         ///< 0..100
