@@ -1,18 +1,4 @@
 #pragma once
-// The tyre-smoke emitter of a car model (its "Smoke" object): how many particles it may show at
-// once. A renderer draws that many puffs behind the rear wheels; 0 shows none.
+// The car model's tyre-smoke emitter lives with the engine's kits, where the renderer reads it.
 
-#include "platform/component.h"
-
-namespace sg {
-
-class SmokeEmitter : public Component {
-    SG_COMPONENT(SmokeEmitter)
-public:
-    /// Particles shown at most at once; 0: none.
-    int maxParticles = 0;
-
-    void Describe(Describer& d) override { SG_FIELD(d, maxParticles); }
-};
-
-} // namespace sg
+#include "platform/kits/smoke_emitter.h"

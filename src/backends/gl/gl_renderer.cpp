@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/kits/decal.h"
+#include "platform/kits/smoke_emitter.h"
 #include "platform/kits/vehicle_kit.h"
 #include "platform/log.h"
 
@@ -53,6 +55,11 @@ constexpr float kRecentre = 0.3f;
 /// Frames an object must stand still before its shadow counts as still (5 s), so traffic that
 /// waits for a moment does not make the still map draw again.
 constexpr std::int64_t kStillFrames = 300;
+/// Tyre smoke: at most this many puffs per car, this many a second from a wheel sliding flat out.
+constexpr int kMaxPuffs = 64;
+constexpr float kPuffsPerSecond = 14;
+constexpr float kPuffLife = 1.8f; // seconds
+
 /// Round meshes this far away (metres) are drawn with half their segments.
 constexpr float kCoarseDistance = 45;
 // Instance attributes: four columns of the model matrix, three of the normal matrix.
@@ -240,6 +247,19 @@ struct Motion {
     std::int64_t moved = std::numeric_limits<std::int64_t>::min() / 2;
 };
 
+struct Puff {
+    Vec3 position, velocity;
+    float age = 0, life = 1;
+};
+
+// The puffs of one car's smoke emitter, in a fixed pool: live ones first.
+struct SmokeTrail {
+    std::array<Puff, kMaxPuffs> puffs{};
+    int count = 0;
+    float owed = 0; ///< puffs due but not yet let out
+    std::int64_t seen = 0;
+};
+
 struct ShadowTarget {
     GLuint fbo = 0, tex = 0;
     int size = 0;
@@ -327,6 +347,8 @@ private:
     void DrawShadows(const ShadowTarget& target, const std::vector<std::size_t>& order, std::size_t base);
     void DrawItems(const std::vector<std::size_t>& order, std::size_t base);
     void GatherDecals();
+    void GatherSmoke(Engine& engine, const Vec3& eye);
+    float Random01();
     void DrawDecals(std::size_t base);
     LitProgram& Program(unsigned features);
     void UseProgram(LitProgram& program);
@@ -387,6 +409,10 @@ private:
     std::vector<MeshRenderer*> m_renderers;
     // The frame's projectors, the items on the layers any of them reaches, and what each reaches.
     std::vector<const Decal*> m_decalComponents;
+    std::vector<const SmokeEmitter*> m_emitters;
+    std::unordered_map<const SmokeEmitter*, SmokeTrail> m_smoke;
+    MaterialState m_smokeShades[4]; ///< the puffs by how thick they are
+    std::uint32_t m_random = 0x2545f491u;
     std::vector<DecalBox> m_decals;
     std::vector<std::size_t> m_decalCandidates;
     std::vector<DecalDraw> m_decalDraws;
@@ -826,6 +852,94 @@ void Renderer::BuildPasses(bool shadows)
     for (const DecalDraw& d : m_decalDraws) instance(m_items[d.item]);
 }
 
+float Renderer::Random01()
+{
+    m_random ^= m_random << 13;
+    m_random ^= m_random >> 17;
+    m_random ^= m_random << 5;
+    return float(m_random & 0xffffu) / 65535.0f;
+}
+
+void Renderer::GatherSmoke(Engine& engine, const Vec3& eye)
+{
+    const float dt = std::clamp(engine.clock.deltaTime, 0.0f, 0.1f);
+    VehicleKit* kit = engine.services.vehicles;
+    for (const SmokeEmitter* e : m_emitters) {
+        SmokeTrail& t = m_smoke[e];
+        t.seen = m_frame;
+        for (int i = 0; i < t.count;) {
+            Puff& p = t.puffs[std::size_t(i)];
+            p.age += dt;
+            if (p.age >= p.life) {
+                p = t.puffs[std::size_t(--t.count)];
+                continue;
+            }
+            // Thrown out by the tyre, slowed by the air, rising as it warms.
+            p.position += p.velocity * dt;
+            p.velocity *= std::exp(-1.8f * dt);
+            p.velocity.y += 0.5f * dt;
+            ++i;
+        }
+        const GameObject* root = &e->gameObject();
+        while (root->Parent()) root = root->Parent();
+        VehicleController* car = kit ? kit->VehicleOf(*root) : nullptr;
+        const int cap = std::clamp(e->maxParticles, 0, kMaxPuffs);
+        if (car && cap > 0 && dt > 0)
+            for (Wheel w : {Wheel::RearLeft, Wheel::RearRight}) {
+                WheelHit hit;
+                if (!car->GetGroundHit(w, hit)) continue;
+                const float slide = std::clamp((std::abs(hit.sidewaysSlip) - 0.15f) / 0.35f, 0.0f, 1.0f);
+                const float spin = std::clamp((std::abs(hit.forwardSlip) - 0.4f) / 0.5f, 0.0f, 1.0f);
+                t.owed += std::max(slide, spin) * kPuffsPerSecond * dt;
+                for (; t.owed >= 1; t.owed -= 1) {
+                    // A full pool gives up its oldest puff, so the smoke stays at the tyres.
+                    std::size_t slot = std::size_t(t.count);
+                    if (t.count < cap) ++t.count;
+                    else
+                        for (std::size_t k = 0; k < std::size_t(cap); ++k)
+                            if (k == 0 || t.puffs[k].age / t.puffs[k].life > t.puffs[slot].age / t.puffs[slot].life) slot = k;
+                    Puff& p = t.puffs[slot];
+                    p.position = hit.point + Vec3{0, 0.25f, 0};
+                    p.velocity = {(Random01() - 0.5f) * 2.0f, 0.4f + Random01() * 0.6f, (Random01() - 0.5f) * 2.0f};
+                    p.age = 0;
+                    p.life = kPuffLife * (0.7f + 0.6f * Random01());
+                }
+                t.owed = std::min(t.owed, 1.0f);
+                if (t.count > cap) t.count = cap;
+            }
+        if (t.count == 0) continue;
+        const Color colour = car ? car->WheelsSmokeColor() : Color{0.9f, 0.9f, 0.9f, 1};
+        for (int q = 0; q < 4; ++q) {
+            MaterialState& m = m_smokeShades[q];
+            const float a = 0.12f + 0.11f * float(q);
+            m.color[0] = colour.r, m.color[1] = colour.g, m.color[2] = colour.b, m.color[3] = a;
+            // Smoke glows a little with the light it scatters, so its far side is not black.
+            m.emission[0] = colour.r * 0.35f, m.emission[1] = colour.g * 0.35f, m.emission[2] = colour.b * 0.35f;
+            m.mainTex = m_white;
+            m.features = 0;
+            m.transparent = true;
+        }
+        Mesh ball;
+        ball.kind = MeshKind::Sphere;
+        ball.segments = 12;
+        const GpuMesh& mesh = MeshFor(ball);
+        for (int i = 0; i < t.count; ++i) {
+            const Puff& p = t.puffs[std::size_t(i)];
+            const float u = p.age / p.life;
+            // Thickest just after it leaves the tyre, thinning and spreading as it goes.
+            const float thick = std::min(1.0f, p.age * 10.0f) * (1.0f - u);
+            const int q = std::clamp(int(thick * 4.0f), 0, 3);
+            if (thick < 0.05f) continue;
+            const float size = 0.5f + 2.4f * u;
+            const Vec3 scale{size, size * 0.8f, size};
+            DrawItem item{&mesh, &m_smokeShades[q], 0u, Mat4::Trs(p.position, Quat::Identity(), scale), {}, p.position,
+                          size * 0.5f, (p.position - eye).Length(), false, false, false, false, 0, false, -1};
+            NormalMatrix(Quat::Identity(), scale, item.normal);
+            m_items.push_back(item);
+        }
+    }
+}
+
 void Renderer::GatherDecals()
 {
     m_decals.clear();
@@ -1077,6 +1191,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     Camera* camera = nullptr;
     Light* sun = nullptr;
     m_decalComponents.clear();
+    m_emitters.clear();
     for (Scene* s : scenes) {
         if (!s) continue;
         for (Component* c : s->ComponentsInOrder()) {
@@ -1089,6 +1204,8 @@ void Renderer::Render(Engine& engine, int width, int height)
                 if (l->type == Light::Type::Directional) sun = l;
             } else if (c->TypeName() == Decal::kTypeName) {
                 m_decalComponents.push_back(static_cast<const Decal*>(c));
+            } else if (c->TypeName() == SmokeEmitter::kTypeName) {
+                m_emitters.push_back(static_cast<const SmokeEmitter*>(c));
             }
         }
     }
@@ -1119,6 +1236,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     m_items.clear();
     for (Scene* s : scenes)
         if (s) Gather(*s, frustum, eye);
+    GatherSmoke(engine, eye);
     GatherDecals();
 
     const bool shadows = sun && sun->shadows && engine.renderQuality.shadows;
@@ -1260,6 +1378,7 @@ void Renderer::Sweep()
         }
     }
     std::erase_if(m_motion, [this](const auto& e) { return m_frame - e.second.seen > 300; });
+    std::erase_if(m_smoke, [this](const auto& e) { return m_frame - e.second.seen > 300; });
     for (auto it = m_materials.begin(); it != m_materials.end();)
         it = m_frame - it->second.frame > 300 ? m_materials.erase(it) : std::next(it);
 }
