@@ -6,6 +6,8 @@
 #include "core/load.h"
 #include "customise/customize_panel.h"
 #include "platform/engine.h"
+#include "platform/kits/vehicle_keys.h"
+#include "platform/save_store.h"
 #include "platform/log.h"
 #include "platform/widgets.h"
 
@@ -37,6 +39,7 @@ void TestDrive::Begin()
     drive->TravelRR = car->SuspensionDistance(Wheel::RearRight);
     drive->FrontOffset = car->WheelOffset(Wheel::FrontLeft);
     drive->RearOffset = car->WheelOffset(Wheel::RearLeft);
+    drive->FuelAtStart = Store().GetFloat(vehicle_keys::Key(drive->CarName, vehicle_keys::kFuelTank), -1);
     drive->phase = Phase::ToCity;
     // The load routine runs on the drive, which outlives this scene.
     drive->StartRoutine(LoadWithProgress(Scenes(), kCityScene, Loading, LoadingBar), "LoadCity");
@@ -57,6 +60,10 @@ void TestDrive::Update()
         // is leaving the city by any other way.
         if (scene == kCityScene && (IsInvoking("Arrive") || Timer)) break;
         phase = Phase::Back;
+        if (FuelAtStart >= 0) {
+            const std::string key = vehicle_keys::Key(CarName, vehicle_keys::kFuelTank);
+            if (Store().GetFloat(key, FuelAtStart) < FuelAtStart) Store().SetFloat(key, FuelAtStart);
+        }
         if (scene == kCityScene) Scenes().LoadScene(kGarageScene);
         break;
     case Phase::Back:
@@ -107,6 +114,7 @@ void TestDrive::Describe(Describer& d)
     SG_FIELD(d, TravelRR);
     SG_FIELD(d, FrontOffset);
     SG_FIELD(d, RearOffset);
+    SG_FIELD(d, FuelAtStart);
     d.Computed("Timer", [this] { return FieldValue(Timer.get()); });
     d.Computed("phase", [this] { return FieldValue(int(phase)); });
     SG_OP(d, Begin);

@@ -45,6 +45,9 @@ public:
     VehicleSettings Settings;
     float TravelFL = 0, TravelFR = 0, TravelRL = 0, TravelRR = 0;
     float FrontOffset = 0, RearOffset = 0;
+    /// Litres stored in the tank when the drive began (-1: none stored); the drive is free, so the
+    /// stored tank never comes back lower (fuel bought on the way is kept).
+    float FuelAtStart = -1;
     /// The countdown in the city; gone when the drive is over or the city was left.
     Ref<GameObject> Timer;
     Phase phase = Phase::Idle;
