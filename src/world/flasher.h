@@ -25,7 +25,15 @@ public:
 
     void Start() override;
     void Update() override;
+    /// Switched off: the lamps are the headlights again, at full strength, and shown only if
+    /// the headlights are on.
+    void OnDisable() override;
     void Describe(Describer& d) override;
+
+private:
+    /// The lamps are the headlights' own: while flashing they show even with the headlights off.
+    GameObject* m_lamps = nullptr;
+    bool m_showedLamps = false;
 };
 
 } // namespace sg

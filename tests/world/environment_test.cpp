@@ -6,6 +6,7 @@
 #include "core/keys.h"
 #include "garage/garage_fixture.h"
 #include "garage/loadplayer.h"
+#include "platform/kits/vehicle_kit.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "world/day_night.h"
@@ -157,6 +158,25 @@ TEST(Flasher, BlinksInFiftyMillisecondTicksAndFadesWhenOff)
     EXPECT_LT(f->LeftLight->intensity, 0.25f) << "1 - 50/60 of the way at once";
     world.game.Frames(10);
     EXPECT_LT(f->RightLight->intensity, 1e-3f);
+}
+
+TEST(Flasher, ShowsTheHeadlightsWhileFlashingAndGivesThemBackWhenSwitchedOff)
+{
+    // The lamps are the car's headlights, hidden while the headlights are off: flashing shows
+    // them, switching the flasher off hides them again at full strength for the next time.
+    World world;
+    Scene& scene = *world.game.engine.ActiveScene();
+    GameObject* car = scene.CreateObject("FlashCar");
+    GameObject* lamps = scene.CreateObject(std::string(kHeadlightsObjectName), car);
+    for (const char* name : {"HeadLight (L)", "HeadLight (R)"}) scene.CreateObject(name, lamps)->AddComponent<Light>();
+    lamps->SetActive(false);
+    auto* f = car->AddComponent<Flasher>();
+    world.game.Frames(30);
+    EXPECT_TRUE(lamps->ActiveSelf());
+    f->SetEnabled(false);
+    EXPECT_FALSE(lamps->ActiveSelf());
+    EXPECT_EQ(f->LeftLight->intensity, 1);
+    EXPECT_EQ(f->RightLight->intensity, 1);
 }
 
 TEST(Sea, PutsTheCarBackAtTheSpawn)

@@ -319,6 +319,19 @@ TexturePtr MakeRoadTexture()
     return t;
 }
 
+// The pool of a headlight on the ground: white, fading out from the middle to its rim.
+TexturePtr MakePoolTexture()
+{
+    auto t = std::make_shared<Texture>("headlight pool", 32, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float u = (float(x) + 0.5f) / 16 - 1, v = (float(y) + 0.5f) / 32 - 1;
+            const float r = std::min(1.0f, u * u + v * v);
+            t->SetPixel(x, y, {1, 1, 1, (1 - r) * (1 - r)});
+        }
+    return t;
+}
+
 class Renderer final : public GlRenderer {
 public:
     explicit Renderer(bool gles) : m_gles(gles) {}
@@ -349,6 +362,9 @@ private:
     void GatherDecals();
     void GatherSmoke(Engine& engine, const Vec3& eye);
     float Random01();
+    /// The frame's headlights, as lamps that glow and, where the sun is weak, pools of light on
+    /// the ground ahead; `poolShare` 0..1 is how much the pools show.
+    void GatherBeams(const Frustum& frustum, const Vec3& eye, float poolShare);
     void DrawDecals(std::size_t base);
     LitProgram& Program(unsigned features);
     void UseProgram(LitProgram& program);
@@ -395,6 +411,7 @@ private:
 
     GLuint m_white = 0, m_whiteCube = 0;
     TexturePtr m_roadTexture;
+    TexturePtr m_poolTexture;
 
     std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> m_meshes;
     std::unordered_map<const Texture*, GpuTexture> m_textures;
@@ -407,6 +424,9 @@ private:
     std::vector<float> m_instanceData;
     GLuint m_instanceVbo = 0;
     std::vector<MeshRenderer*> m_renderers;
+    // The frame's spot lights (headlights) and what their glow and pool are drawn with.
+    std::vector<const Light*> m_beams;
+    std::vector<MaterialState> m_beamStates;
     // The frame's projectors, the items on the layers any of them reaches, and what each reaches.
     std::vector<const Decal*> m_decalComponents;
     std::vector<const SmokeEmitter*> m_emitters;
@@ -493,6 +513,7 @@ bool Renderer::Init(std::string& error)
     if (!m_gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
 
     m_roadTexture = MakeRoadTexture();
+    m_poolTexture = MakePoolTexture();
     m_defaultMaterial.mainTex = m_white;
     m_roadDefault.mainTex = TextureName(m_roadTexture);
     m_roadDefault.features = kMainTex;
@@ -940,6 +961,56 @@ void Renderer::GatherSmoke(Engine& engine, const Vec3& eye)
     }
 }
 
+void Renderer::GatherBeams(const Frustum& frustum, const Vec3& eye, float poolShare)
+{
+    // Sized once, before any item points into it.
+    m_beamStates.assign(m_beams.size() * 2, MaterialState{});
+    const Mesh lampMesh{MeshKind::Sphere, {0.24f, 0.16f, 0.24f}, 0.1f, 8};
+    const Mesh poolMesh{MeshKind::Plane, {3.6f, 1, 14}};
+    const GpuMesh& lamp = MeshFor(lampMesh);
+    const GpuMesh& pool = MeshFor(poolMesh);
+    auto add = [&](const GpuMesh& mesh, const Mesh& shape, MaterialState& state, Vec3 at, Quat rot, float radius) {
+        if (!frustum.SphereVisible(at, radius)) return;
+        const Vec3 scale = IsUnitMeshKind(shape.kind) ? UnitMeshScale(shape) : Vec3::One();
+        DrawItem item{&mesh, &state, state.features, Mat4::Trs(at, rot, scale), {}, at, radius, (at - eye).Length(),
+                      false, false, false, true, 0, false, -1};
+        NormalMatrix(rot, scale, item.normal);
+        m_items.push_back(item);
+    };
+    for (std::size_t i = 0; i < m_beams.size(); ++i) {
+        const Light& light = *m_beams[i];
+        const GameObject& o = light.gameObject();
+        const float k = std::min(light.intensity, 1.5f);
+        const Color c = light.color;
+        MaterialState& glow = m_beamStates[2 * i];
+        glow.frame = m_frame;
+        glow.mainTex = m_white;
+        glow.color[0] = c.r, glow.color[1] = c.g, glow.color[2] = c.b, glow.color[3] = 0.9f * std::min(k, 1.0f);
+        glow.emission[0] = c.r * k * 1.4f, glow.emission[1] = c.g * k * 1.4f, glow.emission[2] = c.b * k * 1.4f;
+        glow.transparent = true;
+        add(lamp, lampMesh, glow, o.Position(), o.Rotation(), 0.2f);
+        if (poolShare < 0.05f) continue;
+        // The pool lies flat on the ground the car stands on, ahead of the lamp.
+        Vec3 ahead = o.Forward();
+        ahead.y = 0;
+        if (ahead.Length() < 1e-3f) continue;
+        ahead = ahead.Normalized();
+        const GameObject* car = &o;
+        while (car->Parent()) car = car->Parent();
+        Vec3 at = o.Position() + ahead * 8.5f;
+        at.y = car->Position().y + 0.05f;
+        MaterialState& spot = m_beamStates[2 * i + 1];
+        spot.frame = m_frame;
+        spot.mainTex = TextureName(m_poolTexture);
+        spot.features = kMainTex;
+        const float a = 0.42f * k * poolShare;
+        spot.color[0] = c.r, spot.color[1] = c.g, spot.color[2] = c.b, spot.color[3] = a;
+        spot.emission[0] = c.r * a * 2.5f, spot.emission[1] = c.g * a * 2.5f, spot.emission[2] = c.b * a * 2.5f;
+        spot.transparent = true;
+        add(pool, poolMesh, spot, at, Quat::Euler(0, std::atan2(ahead.x, ahead.z) * 57.29578f, 0), 7.5f);
+    }
+}
+
 void Renderer::GatherDecals()
 {
     m_decals.clear();
@@ -1192,6 +1263,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     Light* sun = nullptr;
     m_decalComponents.clear();
     m_emitters.clear();
+    m_beams.clear();
     for (Scene* s : scenes) {
         if (!s) continue;
         for (Component* c : s->ComponentsInOrder()) {
@@ -1199,9 +1271,13 @@ void Renderer::Render(Engine& engine, int width, int height)
             if (c->TypeName() == Camera::kTypeName) {
                 auto* cam = static_cast<Camera*>(c);
                 if (!camera || cam->depth > camera->depth) camera = cam;
-            } else if (c->TypeName() == Light::kTypeName && !sun) {
+            } else if (c->TypeName() == Light::kTypeName) {
                 auto* l = static_cast<Light*>(c);
-                if (l->type == Light::Type::Directional) sun = l;
+                if (l->type == Light::Type::Directional) {
+                    if (!sun) sun = l;
+                } else if (l->type == Light::Type::Spot && l->intensity > 0.01f) {
+                    m_beams.push_back(l);
+                }
             } else if (c->TypeName() == Decal::kTypeName) {
                 m_decalComponents.push_back(static_cast<const Decal*>(c));
             } else if (c->TypeName() == SmokeEmitter::kTypeName) {
@@ -1238,6 +1314,7 @@ void Renderer::Render(Engine& engine, int width, int height)
         if (s) Gather(*s, frustum, eye);
     GatherSmoke(engine, eye);
     GatherDecals();
+    GatherBeams(frustum, eye, Clamp01(1 - (sun ? sun->intensity : 0)));
 
     const bool shadows = sun && sun->shadows && engine.renderQuality.shadows;
     if (shadows) PlaceShadows(engine, *sun, eye, eyeRotation * Vec3::Forward(), level);
