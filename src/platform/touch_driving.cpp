@@ -68,6 +68,15 @@ bool TouchDriving::Prepare(Engine& engine)
     m_items.clear();
     if (Scene* s = engine.ActiveScene()) CollectCanvas(*s, m_items);
     CollectCanvas(engine.Persistent(), m_items);
+    // A backdrop over most of the screen (the pause menu, the settings, an advert) is a dialog
+    // the player answers first: the driving controls wait under it.
+    const Screen& screen = engine.screen;
+    for (const CanvasItem& item : m_items)
+        if (item.kind == WidgetKind::Image && static_cast<const Image&>(*item.widget).color.a > 0.01f &&
+            item.rect.w * item.rect.h >= screen.width * screen.height * 0.5f) {
+            m_active = false;
+            return false;
+        }
     Layout(engine.screen, m_car->Nos(), !engine.services.vehicles->AutomaticGears(), m_items);
     return true;
 }
