@@ -839,7 +839,9 @@ void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMi
     look->_rings = names.rims;
     look->colors.assign(std::begin(kTrafficColours), std::end(kTrafficColours));
     look->_bodyColor = paint;
-    look->carController = &root;
+    // No start speed (`carController` stays empty): the traffic is created once, at the city's
+    // start with the player standing, where the player's speed + 30 only slowed every car to
+    // 30 km/h; a car appears beside a driving player only when the traffic kit brings it back.
 }
 
 /// The police group: two cruisers side by side, each with its contact zone.

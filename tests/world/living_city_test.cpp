@@ -197,8 +197,7 @@ TEST(LivingCity, PoliceChaseOnTheRoadsAndNeverEndAStepInsideABuilding)
         wasClose = close;
     }
     EXPECT_EQ(inside, 0);
-    // Seeds 1 to 6 give 19 to 33 catch-ups; the chase is chaotic, so the bound keeps a margin.
-    EXPECT_GE(closeCalls, 15) << "the police caught up with the player again and again";
+    EXPECT_GE(closeCalls, 20) << "the police caught up with the player again and again";
 }
 
 TEST(LivingCity, ASeededRunRepeatsExactly)
