@@ -65,6 +65,9 @@ inline constexpr std::string_view kInterstitialAdUnit = "InterstitialAdUnit"; //
 inline constexpr std::string_view kRewardAdUnit = "RewardAdUnit";     ///< text (never read)
 inline constexpr std::string_view kInterstitialAd = "InterstitialAd"; ///< int set to 1 on every hub scene load (never read)
 inline constexpr std::string_view kDriveReceipt = "DriveReceipt";   ///< text: what the drives since the garage last showed a receipt paid and cost
+inline constexpr std::string_view kDriftGhost = "DriftGhost";       ///< text, + drift mission number: the best run there (points and poses)
+/// The best drift run of one drift mission.
+inline std::string DriftGhost(int mission) { return std::string(kDriftGhost) + std::to_string(mission); }
 inline constexpr std::string_view kPickupsNextAt = "PickupsNextAt"; ///< int: device minute (since 2000) from which the world spawns pickups again
 // The graphics-quality key is a design-time text (the settings component's `QualitySetting`).
 

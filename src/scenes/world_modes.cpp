@@ -9,6 +9,7 @@
 #include "core/wallet.h"
 #include "garage/loadplayer.h"
 #include "modes/ai_car.h"
+#include "modes/drift_ghost.h"
 #include "modes/drift_mission.h"
 #include "modes/street_drag_race.h"
 #include "modes/street_race_manager.h"
@@ -113,6 +114,18 @@ void BuildDriftMissions(Scene& scene, GameObject* hud, const json::Value* root, 
     close->cancel = true;
     offer->SetActive(false);
     mission->StartPanel = offer;
+
+    // The best run of each mission, replayed by a translucent car while the player drives it again.
+    auto* ghosts = scene.CreateObject("DriftGhost")->AddComponent<DriftGhost>();
+    ghosts->mission = mission;
+    GameObject* ghost = scene.CreateObject("DriftGhostCar");
+    auto* body = ghost->AddComponent<MeshRenderer>();
+    body->mesh.kind = MeshKind::Box;
+    body->mesh.size = {1.8f, 1.3f, 4.3f};
+    body->materials.push_back(Paint("Drift Ghost", {0.55f, 0.9f, 1, 0.35f}));
+    body->castShadows = false;
+    ghost->SetActive(false);
+    ghosts->ghost = ghost;
 
     // The running mission: seconds left and the target, under the drift score.
     GameObject* running = ui::Panel(scene, "DriftMissionObj", hud, {980, 210, 280, 90});

@@ -1,0 +1,56 @@
+#pragma once
+// The drift ghost: the best run of each drift mission (the most drift points) is kept as the car's
+// poses ten times a second under "DriftGhost" + mission number, and while the player drives that
+// mission again a translucent car replays it, to race against.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace sg {
+
+class DriftMission;
+
+/// A run: its points and the car's poses every kStep seconds from the mission's start.
+struct GhostRun {
+    static constexpr float kStep = 0.1f;
+    static constexpr std::size_t kMaxPoses = 6000; ///< ten minutes
+    struct Pose {
+        float x = 0, z = 0, yaw = 0; ///< metres, degrees
+    };
+    float points = 0;
+    std::vector<Pose> poses;
+
+    /// The pose `t` seconds in (between samples interpolated); false past the end.
+    bool At(float t, Pose& out) const;
+    /// "v1;points;x,z,yaw;..."
+    std::string Format() const;
+    /// An unreadable text reads as no run.
+    static GhostRun Parse(std::string_view text);
+};
+
+class DriftGhost : public Component {
+    SG_COMPONENT(DriftGhost)
+public:
+    /// The translucent car, hidden while no ghost runs.
+    GameObject* ghost = nullptr;
+    DriftMission* mission = nullptr;
+    /// The stored best of the mission being driven (0 without one).
+    float bestPoints = 0;
+    /// True while a mission runs and this drive is recorded.
+    bool recording = false;
+
+    void Update() override;
+    void Describe(Describer& d) override;
+
+private:
+    void Begin(int place);
+    void Finish();
+    GhostRun m_best, m_run;
+    int m_place = 0;
+    float m_time = 0, m_nextSample = 0;
+};
+
+} // namespace sg
