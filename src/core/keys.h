@@ -77,7 +77,7 @@ inline constexpr std::string_view kGlobalKeys[] = {
     kStartLevell, kUp3, kTSetting, kTrafficCarsNum, kDayNight, kMusic, kGO, kCO, kCameraHeight, kCameraDistance,
     kEFL, kShadows, kGearType, kControlType, kDriveType, kGasType, kLanguage, kSetLanguage, kLanguageIndex,
     kLanguageName, kTel, kInsta, kTapsell, kInterstitialAdUnit, kRewardAdUnit, kInterstitialAd, kDevAdverts,
-    kKeyHelpSeen, kDriveReceipt, kPickupsNextAt,
+    kKeyHelpSeen, kDriveReceipt, kPickupsNextAt, kDriftGhost,
 };
 
 /// int 1 once that gift code was redeemed: the received code is the whole key.
@@ -250,6 +250,10 @@ public:
             if (key.find(carObject) != std::string_view::npos) return true;
         for (const std::string& model : m_carModels)
             if (key.size() > model.size() && key.starts_with(model) && key[model.size()] == '_') return true;
+        // A drift mission's ghost: "DriftGhost" and its number.
+        if (key.starts_with(kDriftGhost) && key.size() > kDriftGhost.size() &&
+            key.find_first_not_of("0123456789", kDriftGhost.size()) == std::string_view::npos)
+            return true;
         return key.find(kCarObjectTypeSuffix) != std::string_view::npos;
     }
 
