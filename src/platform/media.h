@@ -62,14 +62,30 @@ private:
 };
 using MaterialPtr = std::shared_ptr<Material>;
 
-enum class MeshKind { Box, RoundedBox, Cylinder, Sphere, Plane, RoadStrip };
+enum class MeshKind { Box, RoundedBox, Cylinder, Sphere, Plane, RoadStrip, Custom };
 
-/// A generated mesh: a kind and its dimensions (metres), centred on the object's origin.
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    float uv[2]; ///< v = 0 at the top row of a picture
+};
+
+/// Triangles in object space, wound so that the outside is counter-clockwise on screen.
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+using MeshDataPtr = std::shared_ptr<const MeshData>;
+
+/// A mesh: a generated kind and its dimensions (metres), centred on the object's origin, or
+/// triangles of its own (`Custom`: made once in code or read from a model file, shared by every
+/// renderer that shows them).
 struct Mesh {
     MeshKind kind = MeshKind::Box;
-    Vec3 size = Vec3::One();  ///< box extents; cylinder: diameter x, height y (along local y)
+    Vec3 size = Vec3::One();  ///< box extents; cylinder: diameter x, height y (along local y); custom: twice the largest distance from the origin on each axis
     float radius = 0.1f;      ///< rounded box corner radius
     int segments = 16;
+    MeshDataPtr data = nullptr; ///< the triangles of a custom mesh
 };
 
 class MeshRenderer : public Component {

@@ -205,7 +205,7 @@ void SetFittingFlags(CarCustom& car, const CarSpec& spec)
         *flag = true;
     car.Spoiler = spec.style != BodyStyle::Van && spec.style != BodyStyle::Pickup;
     car.Roof = spec.style != BodyStyle::Pickup;
-    car.BackSeat = spec.style != BodyStyle::Coupe && spec.style != BodyStyle::Pickup;
+    car.BackSeat = spec.style != BodyStyle::Coupe && spec.style != BodyStyle::Sports && spec.style != BodyStyle::Pickup;
     car.PoliceLight = spec.Siren || spec.SirenRoof;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "scenes/car_appearance.h"
+#include "scenes/car_mesh.h"
 #include "scenes/car_parts.h"
 #include "scenes/car_stickers.h"
 #include "scenes/world_parts.h"
@@ -60,25 +62,31 @@ CabinShape CabinOf(BodyStyle style)
     switch (style) {
     case BodyStyle::Hatch: return {0.55f, -0.1f, 1.0f};
     case BodyStyle::Sedan: return {0.45f, -0.05f, 1.0f};
-    case BodyStyle::Coupe: return {0.38f, -0.08f, 0.85f};
+    case BodyStyle::Coupe: return {0.38f, -0.08f, 0.95f};
     case BodyStyle::Suv: return {0.62f, -0.1f, 1.0f};
     case BodyStyle::Pickup: return {0.3f, 0.12f, 1.0f};
     case BodyStyle::Van: return {0.8f, -0.05f, 1.0f};
+    case BodyStyle::Sports: return {0.36f, -0.1f, 1.0f};
     }
     return {0.45f, 0, 1};
 }
 
-void AddWheel(GameObject& root, int index, Vec3 position, const VehicleDesign& d, const CarMaterials& m)
+/// An object showing one custom mesh in one material.
+GameObject* Piece(GameObject& parent, std::string_view name, Vec3 position, const Mesh& mesh, const MaterialPtr& material)
+{
+    GameObject* o = Part(parent, name, position);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->materials = {material};
+    return o;
+}
+
+void AddWheel(GameObject& root, int index, Vec3 position, const CarMeshes& meshes, const CarMaterials& m)
 {
     GameObject* wheel = Part(root, kWheelObjectNames[index], position);
-    const float diameter = d.wheelRadius * 2;
-    // The cylinder stands along its local y: laid on its side, its axle runs across the car.
-    GameObject* tyre = Shape(*wheel, "Tyre", {}, MeshKind::Cylinder, {diameter, d.wheelWidth, diameter}, m.tyre);
-    tyre->localRotation = Quat::Euler(0, 0, 90);
-    const float side = position.x < 0 ? -1.0f : 1.0f;
-    GameObject* rim = Shape(*wheel, "Rim", {side * d.wheelWidth * 0.52f, 0, 0}, MeshKind::Cylinder,
-                            {diameter * 0.62f, 0.02f, diameter * 0.62f}, m.ring);
-    rim->localRotation = Quat::Euler(0, 0, 90);
+    Piece(*wheel, "Tyre", {}, meshes.tyre, m.tyre);
+    Piece(*wheel, "Rim", {}, position.x < 0 ? meshes.rimLeft : meshes.rimRight, m.ring);
+    Piece(*wheel, "BrakeDisc", {}, meshes.brakeDisc, m.brake);
 }
 
 } // namespace
@@ -118,12 +126,16 @@ CarMaterials MakeCarMaterials(const CarSpec& spec)
     m.ring->SetFloat("_Metallic", 0.8f);
     m.glass = NewMaterial(spec, "Glass", {0.05f, 0.07f, 0.1f, 0.6f});
     m.glassIn = NewMaterial(spec, "GlassIn", {0.05f, 0.07f, 0.1f, 0.4f});
-    m.interior = NewMaterial(spec, "Interior", {0.9f, 0.0f, 0.0f, 1});
+    m.interior = NewMaterial(spec, "Interior", {0.22f, 0.2f, 0.19f, 1});
     m.underglow = NewMaterial(spec, "Underglow", {0.5f, 0.0f, 0.0f, 1});
     m.frontLight = NewMaterial(spec, "FrontLight", {0.95f, 0.95f, 0.9f, 0.8f});
+    m.frontLight->SetColor("_EmissionColor", {0.55f, 0.55f, 0.5f, 1});
     m.backLight = NewMaterial(spec, "BackLight", {0.8f, 0.05f, 0.05f, 0.8f});
+    m.backLight->SetColor("_EmissionColor", {0.45f, 0.02f, 0.02f, 1});
     m.trim = NewMaterial(spec, "Trim", {0.08f, 0.08f, 0.09f, 1});
-    m.tyre = NewMaterial(spec, "Tyre", {0.05f, 0.05f, 0.05f, 1});
+    m.tyre = NewMaterial(spec, "Tyre", {0.06f, 0.06f, 0.065f, 1});
+    m.brake = NewMaterial(spec, "Brake", {0.42f, 0.42f, 0.44f, 1});
+    m.brake->SetFloat("_Metallic", 0.6f);
     m.lightWire = NewMaterial(spec, "LWire", {0.2f, 0.6f, 1.0f, 1});
     m.dashboard = NewMaterial(spec, "Dashboard", {0.12f, 0.12f, 0.13f, 1});
     m.killometer = NewMaterial(spec, "Killometer", {0.02f, 0.02f, 0.03f, 1});
@@ -153,61 +165,52 @@ TexturePtr MakeCarLogo(const CarSpec& spec)
 
 void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m, const TexturePtr& logo)
 {
+    BuildCarModel(root, spec, m, logo, BuildCarMeshes(spec));
+}
+
+void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m, const TexturePtr& logo, const CarMeshes& meshes)
+{
     const VehicleDesign& d = spec.design;
-    const float length = d.bodySize.z;
-    const float width = d.bodySize.x;
-    const float lower = d.bodySize.y;
-    const float clearance = d.bodyCenter.y - lower * 0.5f;
-    const float beltLine = clearance + lower;
-    const float height = lower / 0.55f;
-    const float front = length * 0.5f;
-    const float rear = -length * 0.5f;
+    const CarBodyShape b = CarBodyShapeOf(spec);
+    const float length = b.length, width = b.width, lower = b.lower, clearance = b.clearance, beltLine = b.beltLine;
+    const float height = b.height, front = b.front, rear = b.rear;
     root.tag = "Car";
 
     // The lower body is what the kit collides; the player's collider carries the tag "Player".
-    GameObject* body = Shape(root, car_anchor::kBody, d.bodyCenter, MeshKind::RoundedBox, d.bodySize, m.body);
+    GameObject* body = Piece(root, car_anchor::kBody, d.bodyCenter, meshes.body, m.body);
     body->tag = "Player";
     body->AddComponent<Collider>()->size = d.bodySize;
-    Shape(*body, "Bumper Front", {0, -lower * 0.3f, front}, MeshKind::Box, {width * 0.98f, lower * 0.3f, 0.12f}, m.trim);
-    Shape(*body, "Bumper Rear", {0, -lower * 0.3f, -front}, MeshKind::Box, {width * 0.98f, lower * 0.3f, 0.12f}, m.trim);
+    Piece(*body, "Bumper Front", {0, -lower * 0.3f, front}, meshes.bumperFront, m.trim);
+    Piece(*body, "Bumper Rear", {0, -lower * 0.3f, rear}, meshes.bumperRear, m.trim);
 
-    const CabinShape cabinShape = CabinOf(spec.style);
-    const float cabinHeight = (height - beltLine) * cabinShape.heightScale;
-    const float cabinLength = length * cabinShape.length;
-    const float cabinZ = length * cabinShape.offset;
-    const Vec3 cabinCenter{0, beltLine + cabinHeight * 0.5f, cabinZ};
-    Shape(root, car_anchor::kCabin, cabinCenter, MeshKind::RoundedBox, {width * 0.86f, cabinHeight, cabinLength}, m.glass);
-    Shape(root, "Roof", {0, beltLine + cabinHeight + 0.02f, cabinZ}, MeshKind::RoundedBox, {width * 0.8f, 0.05f, cabinLength * 0.8f},
-          m.body);
-    Shape(root, "CabinInner", cabinCenter, MeshKind::Box, {width * 0.8f, cabinHeight * 0.9f, cabinLength * 0.94f}, m.glassIn);
-    Shape(root, car_anchor::kInterior, {0, beltLine - 0.05f, cabinZ}, MeshKind::Box, {width * 0.78f, 0.3f, cabinLength * 0.85f},
-          m.interior);
+    const float cabinHeight = b.cabinHeight, cabinLength = b.cabinLength, cabinZ = b.cabinZ;
+    Piece(root, car_anchor::kCabin, meshes.cabinCentre, meshes.glass, m.glass);
+    Piece(root, "Roof", {}, meshes.roof, m.body);
+    Piece(root, "CabinInner", meshes.cabinCentre, meshes.glassInside, m.glassIn);
+    Piece(root, "BodyTrim", {}, meshes.trim, m.trim);
+    Piece(root, car_anchor::kInterior, {0, beltLine - 0.12f, cabinZ}, meshes.interior, m.interior);
     GameObject* dash = Shape(root, car_anchor::kDashboard, {0, beltLine + 0.05f, cabinZ + cabinLength * 0.42f}, MeshKind::Box,
                              {width * 0.78f, 0.12f, 0.25f}, m.dashboard);
     Shape(*dash, "Killometer", {-width * 0.2f, 0.07f, 0}, MeshKind::Box, {0.3f, 0.02f, 0.15f}, m.killometer);
     for (float side : {-1.0f, 1.0f})
         Shape(root, side < 0 ? "LWire L" : "LWire R", {side * width * 0.505f, clearance + lower * 0.5f, 0}, MeshKind::Box,
               {0.015f, 0.025f, length * 0.6f}, m.lightWire);
-    if (spec.style == BodyStyle::Pickup)
-        Shape(root, "Bed", {0, beltLine + 0.15f, rear * 0.5f}, MeshKind::Box, {width * 0.9f, 0.3f, length * 0.42f}, m.trim);
 
     const float x = d.trackWidth * 0.5f;
     const float z = d.wheelbase * 0.5f;
     const Vec3 wheels[4] = {{-x, d.wheelHeight, z}, {x, d.wheelHeight, z}, {-x, d.wheelHeight, -z}, {x, d.wheelHeight, -z}};
-    for (int i = 0; i < 4; ++i) AddWheel(root, i, wheels[i], d, m);
+    for (int i = 0; i < 4; ++i) AddWheel(root, i, wheels[i], meshes, m);
 
-    // Lamps: the glass is always there; the kit shows the beams and the daytime lights.
-    const float lampY = clearance + lower * 0.7f;
-    for (float side : {-1.0f, 1.0f}) {
-        const char* which = side < 0 ? " L" : " R";
-        Shape(root, std::string("FrontLamp") + which, {side * width * 0.36f, lampY, front}, MeshKind::Box, {width * 0.2f, 0.1f, 0.05f},
-              m.frontLight);
-        Shape(root, std::string("RearLamp") + which, {side * width * 0.38f, lampY, rear}, MeshKind::Box, {width * 0.18f, 0.1f, 0.05f},
-              m.backLight);
+    // Lamps: the glass is always there and glows a little; the kit shows the beams and the daytime lights.
+    for (int i = 0; i < 2; ++i) {
+        const char* which = i == 0 ? " L" : " R";
+        Piece(root, std::string("FrontLamp") + which, meshes.frontLampAt[i], meshes.frontLamp, m.frontLight);
+        Piece(root, std::string("RearLamp") + which, meshes.rearLampAt[i], meshes.rearLamp, m.backLight);
     }
+    const float lampY = meshes.frontLampAt[0].y;
     GameObject* headlights = Part(root, kHeadlightsObjectName, {0, lampY, front + 0.05f});
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject* beam = Part(*headlights, side < 0 ? car_anchor::kHeadLightLeft : car_anchor::kHeadLightRight, {side * width * 0.36f, 0, 0});
+    for (int i = 0; i < 2; ++i) {
+        GameObject* beam = Part(*headlights, i == 0 ? car_anchor::kHeadLightLeft : car_anchor::kHeadLightRight, {meshes.frontLampAt[i].x, 0, 0});
         auto* light = beam->AddComponent<Light>();
         light->type = Light::Type::Spot;
         light->range = 40;
@@ -219,10 +222,9 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
     daylights->SetActive(false);
 
     // Plates, exhaust, smoke and underglow: the places the workshops and parts attach to.
-    Shape(root, car_anchor::kPlateFront, {0, clearance + lower * 0.25f, front + 0.07f}, MeshKind::Box, {0.52f, 0.12f, 0.01f}, m.plate);
-    Shape(root, car_anchor::kPlateRear, {0, clearance + lower * 0.45f, rear - 0.07f}, MeshKind::Box, {0.52f, 0.12f, 0.01f}, m.plate);
-    Shape(root, car_anchor::kExhaust, {width * 0.3f, clearance + 0.05f, rear - 0.05f}, MeshKind::Cylinder, {0.09f, 0.2f, 0.09f}, m.ring)
-        ->localRotation = Quat::Euler(90, 0, 0);
+    Piece(root, car_anchor::kPlateFront, {0, clearance + lower * 0.25f, front + 0.07f}, meshes.plate, m.plate);
+    Piece(root, car_anchor::kPlateRear, {0, clearance + lower * 0.45f, rear - 0.07f}, meshes.plate, m.plate);
+    Piece(root, car_anchor::kExhaust, {width * 0.3f, clearance + 0.05f, rear - 0.05f}, meshes.exhaust, m.ring);
     GameObject* smoke = Part(root, car_anchor::kSmoke, {0, 0.1f, -z});
     smoke->AddComponent<SmokeEmitter>();
     smoke->SetActive(false);
@@ -236,8 +238,8 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
     Part(root, car_anchor::kGarageCameraPos, {0, height + 0.8f, rear - 3.0f});
     Part(root, car_anchor::kSeatCameraPos, {-width * 0.2f, beltLine + cabinHeight * 0.45f, cabinZ + cabinLength * 0.1f});
     Part(root, car_anchor::kAviz, {0, beltLine + cabinHeight * 0.8f, cabinZ + cabinLength * 0.35f});
-    const Vec3 lidPlace{0, beltLine + 0.02f, rear + length * 0.12f};
-    GameObject* trunk = Shape(root, car_anchor::kTrunk, lidPlace, MeshKind::Box, {width * 0.9f, 0.04f, length * 0.22f}, m.body);
+    const Vec3 lidPlace = meshes.trunkAt;
+    GameObject* trunk = Piece(root, car_anchor::kTrunk, lidPlace, meshes.trunkLid, m.body);
     Part(*trunk, car_anchor::kTrunkHolder, {});
     Part(root, car_anchor::kTrunkClose, lidPlace);
     Part(root, car_anchor::kTrunkOpen, lidPlace + Vec3{0, length * 0.1f, -length * 0.06f})->localRotation = Quat::Euler(-60, 0, 0);
@@ -288,10 +290,13 @@ void RegisterCarModels(Engine& engine, const std::vector<CarSpec>& roster, std::
     for (const CarSpec& spec : roster) {
         if (engine.resources.FindPrefab(spec.name)) continue;
         // One set of materials and one logo per model, shared by every spawned copy.
-        auto model = std::make_shared<std::tuple<CarSpec, CarMaterials, TexturePtr>>(spec, MakeCarMaterials(spec), MakeCarLogo(spec));
+        // The meshes are made on the model's first spawn.
+        auto model = std::make_shared<std::tuple<CarSpec, CarMaterials, TexturePtr, std::optional<CarMeshes>>>(
+            spec, MakeCarMaterials(spec), MakeCarLogo(spec), std::nullopt);
         engine.resources.RegisterPrefab(spec.name, [model, shared](GameObject& root) {
-            const auto& [carSpec, materials, logo] = *model;
-            BuildCarModel(root, carSpec, materials, logo);
+            auto& [carSpec, materials, logo, meshes] = *model;
+            if (!meshes) meshes = BuildCarMeshes(carSpec);
+            BuildCarModel(root, carSpec, materials, logo, *meshes);
             const CarModelParts parts{carSpec, materials, logo};
             for (const CarModelDecorator& decorate : *shared) decorate(root, parts);
         });

@@ -44,7 +44,7 @@ inline constexpr std::string_view kHeadLightRight = "HeadLight (R)";
 /// The materials of one car model, shared by every spawned copy of it.
 struct CarMaterials {
     MaterialPtr body, ring, glass, glassIn, interior, underglow, frontLight, backLight, trim, tyre, lightWire, dashboard,
-        killometer, plate, dashboardBtns;
+        killometer, plate, dashboardBtns, brake;
     /// The eight paint slots in their fixed roles: trim, rims, window glass, interior, body,
     /// underglow, front lamp glass, rear lamp glass.
     std::array<MaterialPtr, 8> PaintSlots() const
@@ -80,7 +80,10 @@ void RegisterCarModels(Engine& engine);
 /// The same for a given roster and decorators.
 void RegisterCarModels(Engine& engine, const std::vector<CarSpec>& roster, std::vector<CarModelDecorator> decorators);
 
-/// Builds one car model on `root` (the spawned "<name>(Clone)" object).
+struct CarMeshes;
+/// Builds one car model on `root` (the spawned "<name>(Clone)" object) with the model's meshes.
+void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& materials, const TexturePtr& logo, const CarMeshes& meshes);
+/// The same, making the meshes first.
 void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& materials, const TexturePtr& logo);
 /// The materials of a model, named "<model name>_<role>".
 CarMaterials MakeCarMaterials(const CarSpec& spec);

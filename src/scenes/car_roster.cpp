@@ -74,7 +74,8 @@ bool StyleOf(const std::string& text, BodyStyle& out)
 {
     static const std::pair<const char*, BodyStyle> kStyles[] = {{"hatch", BodyStyle::Hatch}, {"sedan", BodyStyle::Sedan},
                                                                 {"coupe", BodyStyle::Coupe}, {"suv", BodyStyle::Suv},
-                                                                {"pickup", BodyStyle::Pickup}, {"van", BodyStyle::Van}};
+                                                                {"pickup", BodyStyle::Pickup}, {"van", BodyStyle::Van},
+                                                                {"sports", BodyStyle::Sports}};
     for (const auto& [name, style] : kStyles)
         if (text == name) {
             out = style;
@@ -153,7 +154,7 @@ std::optional<std::vector<CarSpec>> ParseRoster(std::string_view text, std::stri
             return std::nullopt;
         if (const json::Value* s = entry.Find("style")) style = s->AsString();
         if (!StyleOf(style, car.style)) {
-            r.Fail("\"style\" must be hatch, sedan, coupe, suv, pickup or van");
+            r.Fail("\"style\" must be hatch, sedan, coupe, suv, pickup, van or sports");
             return std::nullopt;
         }
         const json::Value* physics = entry.Find("physics");

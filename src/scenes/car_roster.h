@@ -15,7 +15,7 @@ namespace sg {
 class Resources;
 
 /// Body shapes of the generated car models.
-enum class BodyStyle { Hatch, Sedan, Coupe, Suv, Pickup, Van };
+enum class BodyStyle { Hatch, Sedan, Coupe, Suv, Pickup, Van, Sports };
 
 /// One car model of the roster.
 struct CarSpec {

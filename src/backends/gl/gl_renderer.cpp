@@ -164,6 +164,18 @@ struct GpuMesh {
     GLsizei count = 0;
 };
 
+void DeleteMesh(const GpuMesh& m)
+{
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+}
+
+struct CustomMesh {
+    GpuMesh gpu;
+    std::weak_ptr<const MeshData> source;
+};
+
 struct MeshKey {
     MeshKind kind;
     float sx, sy, sz, radius;
@@ -353,6 +365,7 @@ private:
     void EnsureShadowMap(ShadowTarget& target, int size);
     void PlaceShadows(Engine& engine, const Light& sun, const Vec3& eye, const Vec3& forward, int level);
     const GpuMesh& MeshFor(const Mesh& mesh);
+    GpuMesh Upload(const MeshData& data);
     MaterialState& StateOf(const Material& material);
     void Gather(Scene& scene, const Frustum& frustum, const Vec3& eye);
     void BuildPasses(bool shadows);
@@ -414,6 +427,7 @@ private:
     TexturePtr m_poolTexture;
 
     std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> m_meshes;
+    std::unordered_map<const MeshData*, CustomMesh> m_customMeshes;
     std::unordered_map<const Texture*, GpuTexture> m_textures;
     std::unordered_map<const Material*, MaterialState> m_materials;
     MaterialState m_defaultMaterial;
@@ -441,11 +455,8 @@ private:
 
 Renderer::~Renderer()
 {
-    for (auto& [key, m] : m_meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    for (auto& [key, m] : m_meshes) DeleteMesh(m);
+    for (auto& [key, m] : m_customMeshes) DeleteMesh(m.gpu);
     for (auto& [key, t] : m_textures) glDeleteTextures(1, &t.name);
     GLuint textures[] = {m_frameColor, m_sceneColor, m_stillShadow.tex, m_movingShadow.tex, m_white, m_whiteCube};
     glDeleteTextures(6, textures);
@@ -623,20 +634,8 @@ void Renderer::EnsureShadowMap(ShadowTarget& target, int size)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-const GpuMesh& Renderer::MeshFor(const Mesh& mesh)
+GpuMesh Renderer::Upload(const MeshData& data)
 {
-    MeshKey key{mesh.kind, 1, 1, 1, 0, mesh.segments};
-    if (!IsUnitMeshKind(mesh.kind)) {
-        key.sx = mesh.size.x;
-        key.sy = mesh.size.y;
-        key.sz = mesh.size.z;
-        key.radius = mesh.radius;
-    }
-    if (mesh.kind == MeshKind::Box || mesh.kind == MeshKind::Plane) key.segments = 0;
-    auto it = m_meshes.find(key);
-    if (it != m_meshes.end()) return it->second;
-
-    MeshData data = BuildMesh(mesh);
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -658,7 +657,35 @@ const GpuMesh& Renderer::MeshFor(const Mesh& mesh)
     }
     glBindVertexArray(0);
     g.count = GLsizei(data.indices.size());
-    return m_meshes.emplace(key, g).first->second;
+    return g;
+}
+
+const GpuMesh& Renderer::MeshFor(const Mesh& mesh)
+{
+    if (mesh.kind == MeshKind::Custom) {
+        // Uploaded once per set of triangles; the entry goes when its triangles do (see Sweep).
+        CustomMesh& c = m_customMeshes[mesh.data.get()];
+        if (c.gpu.vao && c.source.lock() != mesh.data) {
+            DeleteMesh(c.gpu);
+            c.gpu = {};
+        }
+        if (!c.gpu.vao) {
+            c.gpu = Upload(*mesh.data);
+            c.source = mesh.data;
+        }
+        return c.gpu;
+    }
+    MeshKey key{mesh.kind, 1, 1, 1, 0, mesh.segments};
+    if (!IsUnitMeshKind(mesh.kind)) {
+        key.sx = mesh.size.x;
+        key.sy = mesh.size.y;
+        key.sz = mesh.size.z;
+        key.radius = mesh.radius;
+    }
+    if (mesh.kind == MeshKind::Box || mesh.kind == MeshKind::Plane) key.segments = 0;
+    auto it = m_meshes.find(key);
+    if (it != m_meshes.end()) return it->second;
+    return m_meshes.emplace(key, Upload(BuildMesh(mesh))).first->second;
 }
 
 std::uint32_t Renderer::TextureName(const TexturePtr& texture)
@@ -747,7 +774,7 @@ void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
     m_renderers.clear();
     scene.FindObjectsOfType(m_renderers);
     for (MeshRenderer* r : m_renderers) {
-        if (!r->IsEnabled()) continue;
+        if (!r->IsEnabled() || (r->mesh.kind == MeshKind::Custom && (!r->mesh.data || r->mesh.data->indices.empty()))) continue;
         const GameObject& o = r->gameObject();
         Vec3 pos = o.Position();
         Quat rot = o.Rotation();
@@ -1456,6 +1483,14 @@ void Renderer::Sweep()
     }
     std::erase_if(m_motion, [this](const auto& e) { return m_frame - e.second.seen > 300; });
     std::erase_if(m_smoke, [this](const auto& e) { return m_frame - e.second.seen > 300; });
+    for (auto it = m_customMeshes.begin(); it != m_customMeshes.end();) {
+        if (it->second.source.expired()) {
+            DeleteMesh(it->second.gpu);
+            it = m_customMeshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = m_materials.begin(); it != m_materials.end();)
         it = m_frame - it->second.frame > 300 ? m_materials.erase(it) : std::next(it);
 }

@@ -230,6 +230,9 @@ MeshData BuildMesh(const Mesh& mesh)
     case MeshKind::Sphere: BuildSphere(b, mesh.segments); break;
     case MeshKind::Plane: BuildPlane(b); break;
     case MeshKind::RoadStrip: BuildRoadStrip(b, mesh); break;
+    case MeshKind::Custom:
+        if (mesh.data) out = *mesh.data;
+        break;
     }
     return out;
 }

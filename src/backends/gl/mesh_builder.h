@@ -9,17 +9,6 @@
 
 namespace sg {
 
-struct MeshVertex {
-    float position[3];
-    float normal[3];
-    float uv[2]; ///< v = 0 at the top row of a picture
-};
-
-struct MeshData {
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint32_t> indices;
-};
-
 /// Whether a kind is generated once at unit size and scaled by the object's transform.
 bool IsUnitMeshKind(MeshKind kind);
 

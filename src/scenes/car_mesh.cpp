@@ -1,0 +1,406 @@
+#include "scenes/car_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/mesh_shapes.h"
+
+namespace sg {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+/// The curves that make one body style: where the body's top ends at the nose and the tail, how
+/// far the windscreen and the rear window lean, how the cabin narrows, and where the pillars are.
+struct Profile {
+    float noseTop, tailTop; ///< top of the body at its ends, share of the lower body's height
+    float hoodCurve;        ///< how late the hood drops to the nose (larger: later)
+    float wsRun, rearRun;   ///< how far the windscreen and rear window lean, share of the cabin length
+    float tumble;           ///< roof width over the cabin's width at the belt
+    float haunch;           ///< extra width over the rear wheels, share of the width
+    float bPillar;          ///< middle of the B pillar along the side windows; 0: none
+    float cPillar;          ///< width of the pillar behind the last side window, share of the side
+    float sideGlassEnd;     ///< the side windows end here (a van's cargo side is solid)
+};
+
+Profile ProfileOf(BodyStyle style)
+{
+    switch (style) {
+    case BodyStyle::Hatch: return {0.72f, 0.9f, 1.6f, 0.34f, 0.1f, 0.84f, 0, 0.5f, 0.2f, 1};
+    case BodyStyle::Sedan: return {0.7f, 0.86f, 1.8f, 0.3f, 0.32f, 0.85f, 0, 0.5f, 0.12f, 1};
+    case BodyStyle::Coupe: return {0.6f, 0.84f, 2.0f, 0.34f, 0.36f, 0.82f, 0.02f, 0, 0.16f, 1};
+    case BodyStyle::Sports: return {0.56f, 0.8f, 3.0f, 0.36f, 0.36f, 0.78f, 0.045f, 0, 0.14f, 1};
+    case BodyStyle::Suv: return {0.84f, 0.94f, 1.4f, 0.2f, 0.06f, 0.9f, 0, 0.45f, 0.1f, 1};
+    case BodyStyle::Pickup: return {0.86f, 0.98f, 1.3f, 0.24f, 0.04f, 0.9f, 0, 0, 0.12f, 1};
+    case BodyStyle::Van: return {0.78f, 0.96f, 1.5f, 0.26f, 0.03f, 0.92f, 0, 0, 0.06f, 0.32f};
+    }
+    return {0.7f, 0.86f, 1.8f, 0.3f, 0.3f, 0.85f, 0, 0.5f, 0.12f, 1};
+}
+
+/// A small look of its own per model, from its name: lamp shapes and spokes differ within a style.
+unsigned VariantOf(const std::string& name)
+{
+    unsigned h = 2166136261u;
+    for (char c : name) h = (h ^ unsigned(static_cast<unsigned char>(c))) * 16777619u;
+    return h;
+}
+
+/// The body's silhouette, plan and arches as functions of the position along the car.
+struct BodyLines {
+    CarBodyShape b;
+    Profile p;
+    bool bed = false;
+    float wsBase = 0, rwBase = 0; ///< where the windscreen and the rear window meet the belt
+    float bedFloor = 0;
+    float archRadius = 0;
+
+    float Arch(float z) const
+    {
+        float top = -1;
+        for (float wz : {b.wheelZ, -b.wheelZ}) {
+            const float dz = z - wz;
+            if (std::abs(dz) < archRadius) top = std::max(top, b.wheelY + std::sqrt(archRadius * archRadius - dz * dz));
+        }
+        return top;
+    }
+    float Top(float z) const
+    {
+        const float belt = b.beltLine;
+        if (z >= wsBase) {
+            const float s = Clamp01((z - wsBase) / (b.front - wsBase));
+            const float nose = b.clearance + b.lower * p.noseTop;
+            return belt - (belt - nose) * std::pow(s, p.hoodCurve);
+        }
+        if (z <= rwBase) {
+            if (bed && z < rwBase - 0.06f) return bedFloor;
+            const float s = Clamp01((rwBase - z) / (rwBase - b.rear));
+            const float tail = b.clearance + b.lower * p.tailTop;
+            // Flat under the trunk lid, dropping at the tail.
+            return belt - (belt - tail) * s * s * s * s;
+        }
+        return belt;
+    }
+    float Bottom(float z) const
+    {
+        float y = b.clearance;
+        const float ends = std::min(b.front - z, z - b.rear);
+        if (ends < 0.3f) y += 0.07f * (1 - ends / 0.3f) * (1 - ends / 0.3f);
+        y = std::max(y, Arch(z));
+        return std::min(y, Top(z) - 0.1f);
+    }
+    float HalfWidth(float z) const
+    {
+        float w = b.width * 0.5f;
+        const float f = Clamp01(1 - (b.front - z) / 0.55f), r = Clamp01(1 - (z - b.rear) / 0.4f);
+        w *= 1 - 0.1f * f * f - 0.06f * r * r;
+        const float d = (z + b.wheelZ) / 0.6f;
+        return w + p.haunch * b.width * std::exp(-d * d);
+    }
+    /// The body's cross-section at z: a closed ring from the bottom's middle round the right side,
+    /// over the top and down the left; `end` pulls an end section in for the bevel.
+    std::vector<Vec3> Section(float z, bool end) const
+    {
+        float w = HalfWidth(z), top = Top(z), bottom = Bottom(z);
+        if (end) {
+            w *= 0.9f;
+            top -= 0.035f;
+            bottom += 0.03f;
+        }
+        const float lower = b.lower;
+        // Over the wheels the shoulders rise into fenders where the hood is lower than the arch.
+        const float fender = std::max(top - 0.04f * lower, Arch(z) + 0.03f);
+        std::vector<std::pair<float, float>> right = {{0.88f, bottom},
+                                                      {0.98f, bottom + 0.06f},
+                                                      {1.0f, std::max(bottom + 0.08f, top - 0.55f * lower)},
+                                                      {0.99f, top - 0.16f * lower},
+                                                      {0.93f, end ? top - 0.04f * lower : fender},
+                                                      {0.7f, top}};
+        for (std::size_t i = 1; i < right.size(); ++i) right[i].second = std::max(right[i].second, right[i - 1].second + 0.005f);
+        std::vector<Vec3> ring;
+        ring.push_back({0, bottom, z});
+        for (const auto& [x, y] : right) ring.push_back({x * w, y, z});
+        ring.push_back({0, std::max(top, right.back().second) + 0.01f, z});
+        for (auto it = right.rbegin(); it != right.rend(); ++it) ring.push_back({-it->first * w, it->second, z});
+        return ring;
+    }
+};
+
+/// The lower body: a loft of cross-sections with bevelled, capped ends; pickup bed walls.
+MeshData LowerBody(const BodyLines& lines)
+{
+    const CarBodyShape& b = lines.b;
+    std::vector<float> zs;
+    for (int i = 0; i <= 18; ++i) zs.push_back(Lerp(b.rear + 0.05f, b.front - 0.05f, float(i) / 18));
+    for (float wz : {b.wheelZ, -b.wheelZ})
+        for (float k : {-1.0f, -0.75f, -0.4f, 0.0f, 0.4f, 0.75f, 1.0f}) zs.push_back(wz + k * lines.archRadius);
+    zs.push_back(lines.wsBase);
+    if (lines.bed) {
+        zs.push_back(lines.rwBase - 0.06f);
+        zs.push_back(lines.rwBase - 0.07f);
+    }
+    std::sort(zs.begin(), zs.end());
+    std::vector<float> stations{b.rear};
+    for (float z : zs)
+        if (z > stations.back() + 0.004f && z < b.front - 0.004f) stations.push_back(z);
+    stations.push_back(b.front);
+
+    std::vector<std::vector<Vec3>> sections;
+    for (std::size_t i = 0; i < stations.size(); ++i) sections.push_back(lines.Section(stations[i], i == 0 || i + 1 == stations.size()));
+    MeshData mesh;
+    // Faces point away from the middle of their own section: over an arch the bottom is high.
+    AddLoft(mesh, sections, [&](std::size_t i) {
+        return Vec3{0, (sections[i].front().y + sections[i][sections[i].size() / 2].y) * 0.5f, stations[i]};
+    });
+    AddCap(mesh, sections.front(), {0, 0, -1});
+    AddCap(mesh, sections.back(), {0, 0, 1});
+    if (lines.bed) {
+        // The bed: side walls and a tailgate standing on the floor behind the cab.
+        const float back = b.rear + 0.02f, front = lines.rwBase - 0.07f, h = b.beltLine - lines.bedFloor;
+        const float w = lines.HalfWidth((back + front) * 0.5f) * 0.97f;
+        for (float side : {-1.0f, 1.0f})
+            AddBevelBox(mesh, {side * (w - 0.03f), lines.bedFloor + h * 0.5f, (back + front) * 0.5f}, {0.06f, h, front - back}, 0.02f);
+        AddBevelBox(mesh, {0, lines.bedFloor + h * 0.5f, back + 0.03f}, {w * 2 - 0.06f, h, 0.06f}, 0.02f);
+    }
+    return mesh;
+}
+
+enum class Skin { Paint, Glass, Trim };
+
+/// The cabin above the belt: windscreen, side windows, rear window and roof, cut into cells that
+/// are glass, paint (roof and pillars) or trim (the black surrounds).
+struct Cabin {
+    MeshData glass, paint, trim;
+};
+
+Cabin BuildCabin(const BodyLines& lines)
+{
+    const CarBodyShape& b = lines.b;
+    const Profile& p = lines.p;
+    const float baseF = lines.wsBase, baseR = lines.rwBase;
+    const float roofF = baseF - p.wsRun * b.cabinLength, roofR = baseR + p.rearRun * b.cabinLength;
+    const float y0 = b.beltLine, y1 = b.beltLine + b.cabinHeight;
+    const float wb = lines.HalfWidth(b.cabinZ) * 0.93f, wr = wb * p.tumble;
+    const Vec3 axis{0, y0 + b.cabinHeight * 0.3f, b.cabinZ};
+    Cabin cabin;
+    auto put = [&](Skin skin, const Vec3& a, const Vec3& c, const Vec3& d, const Vec3& e) {
+        MeshData& into = skin == Skin::Glass ? cabin.glass : skin == Skin::Paint ? cabin.paint : cabin.trim;
+        MeshBuilder(into).FlatQuad(a, c, d, e, (a + c + d + e) * 0.25f - axis);
+    };
+
+    // The sides: u runs from the windscreen (0) to the rear window (1), t from the belt to the roof.
+    auto side = [&](float u, float t, float sx) {
+        const float z = Lerp(Lerp(baseF, baseR, u), Lerp(roofF, roofR, u), t);
+        return Vec3{sx * Lerp(wb, wr, t), Lerp(y0, y1, t), z};
+    };
+    struct Span {
+        float from, to;
+        bool glass;
+    };
+    std::vector<Span> spans;
+    const float a = 0.07f;
+    const float glassEnd = p.sideGlassEnd < 1 ? p.sideGlassEnd : 1 - p.cPillar;
+    if (p.bPillar > 0)
+        spans = {{0, a, false}, {a, p.bPillar - 0.035f, true}, {p.bPillar - 0.035f, p.bPillar + 0.035f, false},
+                 {p.bPillar + 0.035f, glassEnd, true}, {glassEnd, 1, false}};
+    else
+        spans = {{0, a, false}, {a, glassEnd, true}, {glassEnd, 1, false}};
+    const float rows[] = {0, 0.07f, 0.9f, 1};
+    for (float sx : {-1.0f, 1.0f})
+        for (const Span& s : spans)
+            for (int r = 0; r < 3; ++r) {
+                const Skin skin = r == 0 ? Skin::Trim : r == 2 || !s.glass ? Skin::Paint : Skin::Glass;
+                put(skin, side(s.from, rows[r], sx), side(s.to, rows[r], sx), side(s.to, rows[r + 1], sx), side(s.from, rows[r + 1], sx));
+            }
+
+    // Windscreen and rear window: slightly bowed glass in a frame.
+    auto face = [&](float s, float t, bool front) {
+        const float w = Lerp(wb, wr, t);
+        const float bow = 0.04f * (1 - (2 * s - 1) * (2 * s - 1)) * std::sin(kPi * t);
+        const float z = front ? Lerp(baseF, roofF, t) + bow : Lerp(baseR, roofR, t) - bow;
+        return Vec3{Lerp(-w, w, s), Lerp(y0, y1, t), z};
+    };
+    for (bool front : {true, false}) {
+        const float edge = front ? 0.04f : 0.1f;
+        const std::vector<float> cols = {0, edge, 0.28f, 0.5f, 0.72f, 1 - edge, 1};
+        const std::vector<float> tRows = front ? std::vector<float>{0, 0.05f, 0.5f, 0.92f, 1}
+                                               : std::vector<float>{0, p.sideGlassEnd < 1 ? 0.3f : 0.08f, 0.5f, 0.88f, 1};
+        for (std::size_t c = 0; c + 1 < cols.size(); ++c)
+            for (std::size_t r = 0; r + 1 < tRows.size(); ++r) {
+                const bool inside = c > 0 && c + 2 < cols.size() && r > 0 && r + 2 < tRows.size();
+                const Skin frame = front ? Skin::Trim : Skin::Paint;
+                const Skin skin = inside ? Skin::Glass : (r + 2 == tRows.size() && front ? Skin::Paint : frame);
+                put(skin, face(cols[c], tRows[r], front), face(cols[c + 1], tRows[r], front), face(cols[c + 1], tRows[r + 1], front),
+                    face(cols[c], tRows[r + 1], front));
+            }
+    }
+    // The roof.
+    put(Skin::Paint, {-wr, y1, roofF}, {wr, y1, roofF}, {wr, y1, roofR}, {-wr, y1, roofR});
+    if (lines.p.tumble >= 0.9f && lines.p.sideGlassEnd >= 1 && !lines.bed) {
+        // Roof rails on the tall styles.
+        for (float sx : {-1.0f, 1.0f})
+            AddBevelBox(cabin.trim, {sx * wr * 0.8f, y1 + 0.03f, (roofF + roofR) * 0.5f}, {0.04f, 0.05f, (roofF - roofR) * 0.85f}, 0.012f);
+    }
+    return cabin;
+}
+
+/// A tyre with rounded shoulders, axle along x, centred on the wheel.
+MeshData Tyre(float r, float hw)
+{
+    MeshData m;
+    AddLathe(m,
+             {{0.66f * r, -hw * 0.92f}, {0.9f * r, -hw}, {0.98f * r, -0.86f * hw}, {r, -0.55f * hw},
+              {r, 0.55f * hw}, {0.98f * r, 0.86f * hw}, {0.9f * r, hw}, {0.66f * r, hw * 0.92f}},
+             16, true);
+    return m;
+}
+
+/// A rim for a wheel on the car's right side (its face towards +x): lip, barrel, hub and spokes.
+MeshData Rim(float r, float hw, unsigned variant)
+{
+    MeshData m;
+    AddLathe(m, {{0.7f * r, 0.9f * hw}, {0.64f * r, 0.82f * hw}, {0.6f * r, 0.6f * hw}, {0.6f * r, -0.7f * hw}}, 14, true);
+    AddLathe(m, {{0.18f * r, 0.6f * hw}, {0.15f * r, 0.8f * hw}, {0, 0.8f * hw}}, 6, true);
+    const int spokes = variant % 3 == 0 ? 5 : variant % 3 == 1 ? 6 : 8;
+    const float width = spokes == 8 ? 0.06f * r : 0.1f * r;
+    const float front = 0.78f * hw, back = 0.62f * hw;
+    MeshBuilder b(m);
+    for (int i = 0; i < spokes; ++i) {
+        const float ang = float(i) / float(spokes) * 2 * kPi;
+        const Vec3 along{0, std::cos(ang), std::sin(ang)}, across{0, -std::sin(ang), std::cos(ang)};
+        const Vec3 in = along * (0.15f * r), out = along * (0.62f * r);
+        auto at = [&](const Vec3& c, float w, float x) { return Vec3{x, c.y, c.z} + across * w; };
+        const float wi = width * 0.6f, wo = width * 0.4f;
+        b.FlatQuad(at(in, -wi, front), at(out, -wo, front), at(out, wo, front), at(in, wi, front), {1, 0, 0});
+        b.FlatQuad(at(in, wi, front), at(out, wo, front), at(out, wo, back), at(in, wi, back), across);
+        b.FlatQuad(at(in, -wi, front), at(out, -wo, front), at(out, -wo, back), at(in, -wi, back), -across);
+    }
+    return m;
+}
+
+MeshData BrakeDisc(float r)
+{
+    MeshData m;
+    AddLathe(m, {{0.2f * r, 0.02f}, {0.5f * r, 0.02f}, {0.5f * r, -0.02f}, {0.2f * r, -0.02f}}, 12, true);
+    return m;
+}
+
+MeshData BevelBox(const Vec3& size, float bevel)
+{
+    MeshData m;
+    AddBevelBox(m, {}, size, bevel);
+    return m;
+}
+
+MeshData Moved(const MeshData& m, const Vec3& by)
+{
+    MeshData out;
+    Append(out, m, by);
+    return out;
+}
+
+} // namespace
+
+CarMeshes BuildCarMeshes(const CarSpec& spec)
+{
+    CarMeshes out;
+    BodyLines lines;
+    lines.b = CarBodyShapeOf(spec);
+    const CarBodyShape& b = lines.b;
+    lines.p = ProfileOf(spec.style);
+    lines.bed = spec.style == BodyStyle::Pickup;
+    lines.wsBase = b.cabinZ + b.cabinLength * 0.5f;
+    lines.rwBase = b.cabinZ - b.cabinLength * 0.5f;
+    lines.bedFloor = b.clearance + b.lower * 0.4f;
+    lines.archRadius = b.wheelRadius * 1.12f + 0.03f;
+    const unsigned variant = VariantOf(spec.name);
+    const Vec3 bodyCentre = spec.design.bodyCenter;
+
+    out.body = CustomMesh(Moved(LowerBody(lines), -bodyCentre));
+    Cabin cabin = BuildCabin(lines);
+    out.cabinCentre = {0, b.beltLine + b.cabinHeight * 0.5f, b.cabinZ};
+    MeshData glass = Moved(cabin.glass, -out.cabinCentre);
+    out.glassInside = CustomMesh(Inverted(glass));
+    out.glass = CustomMesh(std::move(glass));
+
+    // Lamps sit on the nose and the tail, under the ends of the hood and the deck.
+    const float noseTop = b.clearance + b.lower * lines.p.noseTop - 0.035f;
+    const float tailTop = lines.bed ? b.beltLine - 0.03f : b.clearance + b.lower * lines.p.tailTop - 0.035f;
+    const int lampKind = int(variant / 3 % 3);
+    const Vec3 lamp = lampKind == 0 ? Vec3{b.width * 0.24f, 0.07f, 0.06f} : lampKind == 1 ? Vec3{b.width * 0.16f, 0.11f, 0.06f}
+                                                                                           : Vec3{b.width * 0.2f, 0.09f, 0.06f};
+    const bool tallTail = spec.style == BodyStyle::Suv || spec.style == BodyStyle::Van || spec.style == BodyStyle::Hatch ||
+                          spec.style == BodyStyle::Pickup;
+    const Vec3 tail = spec.style == BodyStyle::Sports ? Vec3{b.width * 0.38f, 0.06f, 0.05f}
+                      : tallTail                      ? Vec3{b.width * 0.12f, 0.2f, 0.05f}
+                                                      : Vec3{b.width * 0.24f, 0.08f, 0.05f};
+    const float lampY = std::max(b.clearance + b.lower * 0.3f, std::min(b.clearance + b.lower * 0.7f, noseTop - lamp.y * 0.5f - 0.01f));
+    const float tailY = std::max(b.clearance + b.lower * 0.3f, std::min(b.clearance + b.lower * 0.78f, tailTop - tail.y * 0.5f - 0.01f));
+    const float lampX = std::min(b.width * 0.34f, lines.HalfWidth(b.front) * 0.88f - lamp.x * 0.5f);
+    const float tailX = spec.style == BodyStyle::Sports ? b.width * 0.2f
+                                                         : std::min(b.width * 0.36f, lines.HalfWidth(b.rear) * 0.88f - tail.x * 0.5f);
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -1.0f : 1.0f;
+        out.frontLampAt[i] = {side * lampX, lampY, b.front - 0.015f};
+        out.rearLampAt[i] = {side * tailX, tailY, b.rear + 0.012f};
+    }
+    out.frontLamp = CustomMesh(BevelBox(lamp, 0.02f));
+    out.rearLamp = CustomMesh(BevelBox(tail, 0.015f));
+
+    // Trim: the cabin's surrounds, a grille between the lamps, the bed's liner.
+    MeshData trim = std::move(cabin.trim);
+    const bool bigGrille = spec.style == BodyStyle::Suv || spec.style == BodyStyle::Pickup || spec.style == BodyStyle::Van;
+    const Vec3 grille = bigGrille ? Vec3{b.width * 0.44f, 0.16f, 0.05f} : Vec3{b.width * 0.3f, 0.08f, 0.04f};
+    AddBevelBox(trim, {0, std::max(lampY - 0.02f, b.clearance + grille.y * 0.5f + 0.08f), b.front - 0.02f}, grille, 0.015f);
+    if (lines.bed) {
+        const float back = b.rear + 0.06f, front = lines.rwBase - 0.09f;
+        AddBox(trim, {0, lines.bedFloor + 0.01f, (back + front) * 0.5f}, {lines.HalfWidth(b.cabinZ) * 2 - 0.16f, 0.02f, front - back});
+    }
+    out.trim = CustomMesh(std::move(trim));
+    out.roof = CustomMesh(std::move(cabin.paint));
+
+    const Vec3 bumper{b.width * 0.96f, b.lower * 0.3f, 0.14f};
+    out.bumperFront = CustomMesh(BevelBox(bumper, 0.045f));
+    out.bumperRear = out.bumperFront;
+
+    const float hw = b.wheelWidth * 0.5f;
+    out.tyre = CustomMesh(Tyre(b.wheelRadius, hw));
+    MeshData rim = Rim(b.wheelRadius, hw, variant);
+    out.rimLeft = CustomMesh(MirroredX(rim));
+    out.rimRight = CustomMesh(std::move(rim));
+    out.brakeDisc = CustomMesh(BrakeDisc(b.wheelRadius));
+
+    MeshData plate;
+    AddBox(plate, {}, {0.52f, 0.12f, 0.01f});
+    out.plate = CustomMesh(std::move(plate));
+    out.exhaust = CustomMesh(BevelBox({0.09f, 0.09f, 0.2f}, 0.025f));
+    if (lines.bed) {
+        // A pickup's trunk is the tool box across the front of the bed.
+        const float z = lines.rwBase - 0.32f;
+        out.trunkLid = CustomMesh(BevelBox({b.width * 0.84f, 0.05f, 0.42f}, 0.015f));
+        out.trunkAt = {0, b.beltLine + 0.025f, z};
+        MeshData box = out.trim.data ? *out.trim.data : MeshData{};
+        AddBevelBox(box, {0, (b.beltLine + lines.bedFloor) * 0.5f, z}, {b.width * 0.82f, b.beltLine - lines.bedFloor, 0.4f}, 0.02f);
+        out.trim = CustomMesh(std::move(box));
+    } else {
+        // The lid lies on the flat of the deck between the rear window and the tail.
+        const float lid = std::clamp(lines.rwBase - b.rear - 0.14f, 0.2f, b.length * 0.22f);
+        out.trunkLid = CustomMesh(BevelBox({b.width * 0.84f, 0.03f, lid}, 0.012f));
+        out.trunkAt = {0, b.beltLine + 0.012f, b.rear + 0.1f + lid * 0.5f};
+    }
+    MeshData interior;
+    AddBox(interior, {}, {b.width * 0.78f, 0.3f, b.cabinLength * 0.85f});
+    out.interior = CustomMesh(std::move(interior));
+
+    for (const Mesh* m : {&out.body, &out.roof, &out.glass, &out.glassInside, &out.trim, &out.bumperFront, &out.bumperRear,
+                          &out.frontLamp, &out.frontLamp, &out.rearLamp, &out.rearLamp, &out.plate, &out.plate, &out.exhaust,
+                          &out.trunkLid, &out.interior})
+        out.vertices += int(m->data->vertices.size());
+    for (const Mesh* m : {&out.tyre, &out.rimLeft, &out.brakeDisc}) out.vertices += 4 * int(m->data->vertices.size());
+    return out;
+}
+
+} // namespace sg

@@ -1,0 +1,29 @@
+#pragma once
+// The generated look of a car model: a body lofted from the model's profile curves (side
+// silhouette, plan width, roof line, wheel arches), a glass cabin with its pillars, wheels with
+// tyre, spokes and brake disc, lamps, bumpers and grille. Made once per model and shared by every
+// spawned copy; each mesh is in the space of the object that shows it (see BuildCarModel).
+
+#include "platform/media.h"
+#include "scenes/car_models.h"
+
+namespace sg {
+
+struct CarMeshes {
+    Mesh body;               ///< the lower body, in the "Body" object's space
+    Mesh roof;               ///< roof panel and pillars, car space
+    Mesh glass, glassInside; ///< windows seen from outside and from inside, in the "Cabin" object's space
+    Mesh trim;               ///< window surrounds, belt strip, grille and roof rails, car space
+    Mesh bumperFront, bumperRear; ///< in their own objects' space
+    Mesh frontLamp, rearLamp;     ///< one lamp, centred on its object
+    Mesh tyre, rimLeft, rimRight, brakeDisc; ///< centred on the wheel, axle along x
+    Mesh plate, exhaust, trunkLid, interior;
+    Vec3 frontLampAt[2], rearLampAt[2]; ///< lamp places, car space, left then right
+    Vec3 cabinCentre;                   ///< where the "Cabin" object stands
+    Vec3 trunkAt;                       ///< where the trunk lid sits closed
+    int vertices = 0;                   ///< all of them, for the budget
+};
+
+CarMeshes BuildCarMeshes(const CarSpec& spec);
+
+} // namespace sg

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/mesh_shapes.h"
+#include "scenes/car_mesh.h"
+#include "scenes/car_roster.h"
+
+namespace sg {
+namespace {
+
+std::vector<CarSpec> GameRoster()
+{
+    std::ifstream in(std::string(SG_ASSET_DIR) + "/cars.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto roster = ParseRoster(text.str(), error);
+    EXPECT_TRUE(roster) << error;
+    return roster ? *roster : std::vector<CarSpec>{};
+}
+
+Vec3 Pos(const MeshVertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
+Vec3 Nrm(const MeshVertex& v) { return {v.normal[0], v.normal[1], v.normal[2]}; }
+
+/// Share of the triangles whose winding (outside counter-clockwise on screen in the left-handed
+/// world) agrees with the normals stored at their corners: a flipped part shows as holes.
+float WindingAgreement(const MeshData& m)
+{
+    int agree = 0, total = 0;
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+        const Vec3 face = (Pos(b) - Pos(a)).Cross(Pos(c) - Pos(a)) * -1.0f;
+        if (face.Length() < 1e-9f) continue;
+        ++total;
+        if (face.Dot(Nrm(a) + Nrm(b) + Nrm(c)) > 0) ++agree;
+    }
+    return total ? float(agree) / float(total) : 0;
+}
+
+TEST(CarMesh, EveryStyleIsClosedOutwardWithinItsBoxAndBudget)
+{
+    std::map<BodyStyle, const CarSpec*> styles;
+    const std::vector<CarSpec> roster = GameRoster();
+    for (const CarSpec& spec : roster) styles.emplace(spec.style, &spec);
+    ASSERT_EQ(styles.size(), 7u) << "hatch, sedan, coupe, SUV, pickup, van and sports car all in the roster";
+
+    std::map<BodyStyle, float> roofLength, glassHeight;
+    for (const auto& [style, spec] : styles) {
+        SCOPED_TRACE(spec->name);
+        const CarMeshes m = BuildCarMeshes(*spec);
+        // A phone draws a dozen of these at once.
+        EXPECT_LT(m.vertices, 3000);
+        const std::pair<const char*, const Mesh*> parts[] = {{"body", &m.body},   {"roof", &m.roof},       {"glass", &m.glass},
+                                                             {"inside", &m.glassInside}, {"trim", &m.trim}, {"tyre", &m.tyre},
+                                                             {"rim", &m.rimLeft}, {"rim", &m.rimRight},   {"lamp", &m.frontLamp}};
+        for (const auto& [name, mesh] : parts) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(mesh->data);
+            EXPECT_EQ(mesh->kind, MeshKind::Custom);
+            EXPECT_GT(WindingAgreement(*mesh->data), 0.97f);
+            for (const MeshVertex& v : mesh->data->vertices) EXPECT_NEAR(Nrm(v).Length(), 1, 1e-3f);
+        }
+        // The lower body stays inside the collider's box, give or take the fenders.
+        const CarBodyShape b = CarBodyShapeOf(*spec);
+        const Vec3 size = m.body.size;
+        EXPECT_LE(size.x, b.width * 1.12f);
+        EXPECT_NEAR(size.z, b.length, 0.01f);
+        EXPECT_LE(size.y, spec->design.bodySize.y * 1.3f);
+        // The roof is where the roof parts mount.
+        float top = 0;
+        for (const MeshVertex& v : m.roof.data->vertices) top = std::max(top, v.position[1]);
+        EXPECT_NEAR(top, b.beltLine + b.cabinHeight, 0.07f);
+        float front = -1e9f, back = 1e9f;
+        for (const MeshVertex& v : m.roof.data->vertices)
+            if (v.position[1] > top - 0.01f) front = std::max(front, v.position[2]), back = std::min(back, v.position[2]);
+        roofLength[style] = (front - back) / b.length;
+        glassHeight[style] = m.glass.size.y;
+        // Left and right rims face out of their own side.
+        float leftFace = 0, rightFace = 0;
+        for (const MeshVertex& v : m.rimLeft.data->vertices) leftFace = std::min(leftFace, v.position[0]);
+        for (const MeshVertex& v : m.rimRight.data->vertices) rightFace = std::max(rightFace, v.position[0]);
+        EXPECT_NEAR(leftFace, -rightFace, 1e-4f);
+        EXPECT_GT(rightFace, 0);
+    }
+    // The silhouettes differ where a player looks: a van's roof runs far longer than a sports car's.
+    EXPECT_GT(roofLength[BodyStyle::Van], roofLength[BodyStyle::Sedan] * 1.5f);
+    EXPECT_GT(roofLength[BodyStyle::Sedan], roofLength[BodyStyle::Sports] * 1.3f);
+    EXPECT_GT(glassHeight[BodyStyle::Suv], glassHeight[BodyStyle::Sports]);
+}
+
+TEST(MeshShapes, LathesLoftsAndMirrorsFaceOutwards)
+{
+    MeshData lathe;
+    AddLathe(lathe, {{0, -1}, {1, -1}, {1, 1}, {0, 1}}, 12, true);
+    EXPECT_GT(WindingAgreement(lathe), 0.99f);
+    for (const MeshVertex& v : lathe.vertices)
+        if (std::abs(v.position[0]) < 0.99f) EXPECT_GT(Nrm(v).Dot(Pos(v) - Vec3{v.position[0], 0, 0}), 0) << "the side faces away from the axis";
+    MeshData mirrored = MirroredX(lathe);
+    EXPECT_GT(WindingAgreement(mirrored), 0.99f);
+    MeshData inside = Inverted(lathe);
+    EXPECT_GT(WindingAgreement(inside), 0.99f) << "the inside keeps normals and winding in step";
+    for (std::size_t i = 0; i < lathe.vertices.size(); ++i) EXPECT_FLOAT_EQ(inside.vertices[i].normal[1], -lathe.vertices[i].normal[1]);
+
+    MeshData box;
+    AddBevelBox(box, {1, 2, 3}, {2, 1, 4}, 0.2f);
+    EXPECT_GT(WindingAgreement(box), 0.99f);
+    const Mesh mesh = CustomMesh(box);
+    EXPECT_NEAR(mesh.size.z, 2 * (3 + 2), 1e-4f) << "bounds measure from the object's origin";
+}
+
+} // namespace
+} // namespace sg
