@@ -29,6 +29,7 @@
 #include "backends/headless/fake_color_picker.h"
 #include "backends/headless/fake_http.h"
 #include "backends/headless/fixed_device.h"
+#include "backends/gltf/gltf_models.h"
 #include "backends/headless/headless_codec.h"
 #include "backends/headless/json_list_text.h"
 #include "backends/headless/recording_browser.h"
@@ -315,6 +316,8 @@ int PlayOn(Options o, SaveStore* store, const std::string& storePath, DesktopRun
     services.device = &device;
     services.random = &random;
     services.codec = &codec;
+    GltfModels models;
+    services.models = &models;
     services.listText = &listText;
     services.vehicles = &vehicles;
     services.traffic = &traffic;

@@ -30,6 +30,7 @@ class Permissions;
 class MusicFiles;
 class ScreenCapture;
 class Clipboard;
+class ModelCodec;
 
 struct Services {
     SaveStore* store = nullptr;
@@ -57,6 +58,7 @@ struct Services {
     MusicFiles* musicFiles = nullptr;
     ScreenCapture* screenCapture = nullptr;
     Clipboard* clipboard = nullptr;
+    ModelCodec* models = nullptr; ///< null: only generated models
 };
 
 } // namespace sg

@@ -16,6 +16,9 @@
 #include "platform/physics.h"
 #include "scenes/car_appearance.h"
 #include "scenes/car_mesh.h"
+#include "scenes/car_model_file.h"
+#include "platform/log.h"
+#include "platform/model_asset.h"
 #include "scenes/car_parts.h"
 #include "scenes/car_stickers.h"
 #include "scenes/world_parts.h"
@@ -272,6 +275,21 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
     record->Mesh = body;
 }
 
+namespace {
+
+/// What one model of the roster keeps for all its copies.
+struct ModelState {
+    CarSpec spec;
+    CarMaterials materials;
+    TexturePtr logo;
+    std::optional<CarMeshes> meshes;
+    bool fileLooked = false;
+    std::optional<ModelAsset> file;
+    std::vector<MaterialPtr> fileMaterials;
+};
+
+} // namespace
+
 /// A hit against a wall clears the live drift score; on the root, which hears every part's contacts.
 void AddDriftCollision(GameObject& root, const CarModelParts& /*parts*/) { root.AddComponent<DriftCollision>(); }
 
@@ -290,13 +308,29 @@ void RegisterCarModels(Engine& engine, const std::vector<CarSpec>& roster, std::
     for (const CarSpec& spec : roster) {
         if (engine.resources.FindPrefab(spec.name)) continue;
         // One set of materials and one logo per model, shared by every spawned copy.
-        // The meshes are made on the model's first spawn.
-        auto model = std::make_shared<std::tuple<CarSpec, CarMaterials, TexturePtr, std::optional<CarMeshes>>>(
-            spec, MakeCarMaterials(spec), MakeCarLogo(spec), std::nullopt);
+        // The meshes are made, and an artist's model file looked for, on the model's first spawn.
+        auto model = std::make_shared<ModelState>();
+        model->spec = spec;
+        model->materials = MakeCarMaterials(spec);
+        model->logo = MakeCarLogo(spec);
         engine.resources.RegisterPrefab(spec.name, [model, shared](GameObject& root) {
-            auto& [carSpec, materials, logo, meshes] = *model;
-            if (!meshes) meshes = BuildCarMeshes(carSpec);
-            BuildCarModel(root, carSpec, materials, logo, *meshes);
+            ModelState& state = *model;
+            const CarSpec& carSpec = state.spec;
+            const CarMaterials& materials = state.materials;
+            const TexturePtr& logo = state.logo;
+            if (!state.meshes) state.meshes = BuildCarMeshes(carSpec);
+            if (!state.fileLooked) {
+                state.fileLooked = true;
+                Engine& e = root.GetScene().GetEngine();
+                const std::string file = CarModelFileName(carSpec);
+                if (auto bytes = e.services.models ? e.resources.LoadText(file) : std::nullopt) {
+                    std::string error;
+                    state.file = e.services.models->Read(*bytes, error);
+                    if (!state.file) LogWarning("cars", file + ": " + error + "; the generated model is shown");
+                }
+            }
+            BuildCarModel(root, carSpec, materials, logo, *state.meshes);
+            if (state.file) ApplyCarModelAsset(root, *state.file, carSpec, materials, state.fileMaterials);
             const CarModelParts parts{carSpec, materials, logo};
             for (const CarModelDecorator& decorate : *shared) decorate(root, parts);
         });
