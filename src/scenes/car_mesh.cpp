@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/game_object.h"
 #include "platform/mesh_shapes.h"
+#include "platform/scene.h"
 
 namespace sg {
 namespace {
@@ -401,6 +403,38 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
         out.vertices += int(m->data->vertices.size());
     for (const Mesh* m : {&out.tyre, &out.rimLeft, &out.brakeDisc}) out.vertices += 4 * int(m->data->vertices.size());
     return out;
+}
+
+void AddCarLook(GameObject& parent, const CarSpec& spec, const CarMeshes& meshes, const CarLookPaints& paints, bool wheels)
+{
+    Scene& scene = parent.GetScene();
+    GameObject* look = scene.CreateObject("Look", &parent);
+    auto piece = [&](const char* name, Vec3 at, const Mesh& mesh, const MaterialPtr& material) {
+        GameObject* o = scene.CreateObject(name, look);
+        o->localPosition = at;
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->materials = {material};
+        return r;
+    };
+    piece("Body", spec.design.bodyCenter, meshes.body, paints.body);
+    piece("Roof", {}, meshes.roof, paints.body);
+    piece("Cabin", meshes.cabinCentre, meshes.glass, paints.glass);
+    piece("Trim", {}, meshes.trim, paints.trim);
+    const float lower = spec.design.bodySize.y, front = spec.design.bodySize.z * 0.5f;
+    piece("Bumper Front", spec.design.bodyCenter + Vec3{0, -lower * 0.3f, front}, meshes.bumperFront, paints.trim);
+    piece("Bumper Rear", spec.design.bodyCenter + Vec3{0, -lower * 0.3f, -front}, meshes.bumperRear, paints.trim);
+    for (int i = 0; i < 2; ++i) {
+        piece("FrontLamp", meshes.frontLampAt[i], meshes.frontLamp, paints.frontLamp)->castShadows = false;
+        piece("RearLamp", meshes.rearLampAt[i], meshes.rearLamp, paints.rearLamp)->castShadows = false;
+    }
+    if (!wheels) return;
+    const VehicleDesign& d = spec.design;
+    const float x = d.trackWidth * 0.5f, z = d.wheelbase * 0.5f;
+    for (const Vec3 at : {Vec3{-x, d.wheelRadius, z}, Vec3{x, d.wheelRadius, z}, Vec3{-x, d.wheelRadius, -z}, Vec3{x, d.wheelRadius, -z}}) {
+        piece("Tyre", at, meshes.tyre, paints.tyre);
+        piece("Rim", at, at.x < 0 ? meshes.rimLeft : meshes.rimRight, paints.rim);
+    }
 }
 
 } // namespace sg

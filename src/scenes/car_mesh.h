@@ -9,6 +9,8 @@
 
 namespace sg {
 
+class GameObject;
+
 struct CarMeshes {
     Mesh body;               ///< the lower body, in the "Body" object's space
     Mesh roof;               ///< roof panel and pillars, car space
@@ -25,5 +27,13 @@ struct CarMeshes {
 };
 
 CarMeshes BuildCarMeshes(const CarSpec& spec);
+
+/// The materials of a car's look without the paint slots: for traffic and opponents.
+struct CarLookPaints {
+    MaterialPtr body, glass, trim, tyre, rim, frontLamp, rearLamp;
+};
+/// The generated look alone (body, cabin, lamps and, when asked, wheels that do not turn) as
+/// children of `parent`, in the car's space; no anchors, colliders or components.
+void AddCarLook(GameObject& parent, const CarSpec& spec, const CarMeshes& meshes, const CarLookPaints& paints, bool wheels);
 
 } // namespace sg

@@ -15,6 +15,7 @@
 #include "scenes/ui_builders.h"
 #include "scenes/world_parts.h"
 #include "scenes/car_models.h"
+#include "scenes/city_props.h"
 #include "world/day_night.h"
 #include "world/flasher.h"
 #include "world/turbo_neddle.h"
@@ -152,6 +153,7 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
             m->SetFloat("_MetallicIsWet", 1);
             day->GroundMaterials.push_back(m);
         }
+    if (MaterialPtr m = MaterialNamed(scene, "Lit Windows")) day->WindowGlow.push_back(m);
 
     std::vector<TexturePtr>* sets[] = {&day->dayTextures, &day->nightTextures, &day->dayTextures, &day->_redTextures, &day->_rainTextures,
                                        &day->_snowTextures};
@@ -208,6 +210,9 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
     auto flarePaint = Paint("Lamp Flare", {1, 0.9f, 0.6f, 0.35f});
     flarePaint->SetColor("_EmissionColor", {1, 0.85f, 0.5f, 1});
     GameObject* lamps = scene.CreateObject("StreetLamps");
+    const Quat toward = Quat::Euler(0, 225, 0);
+    const Vec3 reach = toward * Vec3{0, 0, 1.6f};
+    const Mesh armMesh = city_props::LampArm(1.6f);
     GameObject* flares = scene.CreateObject("NightFlares");
     for (int i = 0; i <= n; ++i)
         for (int j = 0; j <= n; ++j) {
@@ -218,14 +223,23 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
             r->mesh.kind = MeshKind::Cylinder;
             r->mesh.size = {0.18f, 6, 0.18f};
             r->materials.push_back(pole);
+            // The arm reaches over the junction's corner; the head and its flare hang from its end.
+            GameObject* arm = scene.CreateObject("Arm", lamps);
+            arm->localPosition = at + Vec3{0, 5.95f, 0};
+            arm->localRotation = toward;
+            auto* ar = arm->AddComponent<MeshRenderer>();
+            ar->mesh = armMesh;
+            ar->materials.push_back(pole);
             GameObject* head = scene.CreateObject("Head", lamps);
-            head->localPosition = at + Vec3{0, 6.1f, 0};
+            head->localPosition = at + Vec3{0, 5.9f, 0} + reach;
+            head->localRotation = toward;
             auto* hr = head->AddComponent<MeshRenderer>();
-            hr->mesh.kind = MeshKind::Box;
-            hr->mesh.size = {0.7f, 0.25f, 0.4f};
+            hr->mesh.kind = MeshKind::RoundedBox;
+            hr->mesh.size = {0.4f, 0.16f, 0.75f};
+            hr->mesh.radius = 0.05f;
             hr->materials.push_back(glow);
             GameObject* flare = scene.CreateObject("Flare", flares);
-            flare->localPosition = at + Vec3{0, 5.9f, 0};
+            flare->localPosition = at + Vec3{0, 5.7f, 0} + reach;
             auto* fr = flare->AddComponent<MeshRenderer>();
             fr->mesh.kind = MeshKind::Sphere;
             fr->mesh.size = {1.6f, 1.6f, 1.6f};

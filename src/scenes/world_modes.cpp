@@ -23,6 +23,7 @@
 #include "platform/physics.h"
 #include "platform/widgets.h"
 #include "scenes/ui_builders.h"
+#include "scenes/city_props.h"
 #include "scenes/world_parts.h"
 #include "world/drift_manager.h"
 
@@ -80,6 +81,7 @@ GameObject* RoadMarker(Scene& scene, const std::string& name, Vec3 at, float yaw
     r->mesh.kind = MeshKind::Cylinder;
     r->mesh.size = {7, 0.3f, 7};
     r->materials.push_back(paint);
+    city_props::DressMarker(*m, 3.5f, paint);
     auto* c = m->AddComponent<Collider>();
     c->isTrigger = true;
     c->size = zone;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@
 #include "platform/kits/chase_camera.h"
 #include "platform/kits/road_network.h"
 #include "platform/widgets.h"
+#include "scenes/car_mesh.h"
+#include "scenes/city_props.h"
 #include "scenes/car_models.h"
 #include "scenes/car_roster.h"
 #include "scenes/scenes.h"
@@ -222,6 +225,18 @@ void BuildRoads(Scene& scene, const CityPlan& plan)
         ew->SetParent(roads);
         Solid(scene, "Surface", ew, {plan.roadWidth, 0.2f, length}, {0, -0.11f, 0}, "Road");
     }
+    // Zebra crossings at every junction's mouths: one mesh, shown at each junction.
+    const Mesh crossings = city_props::Crossings(plan.roadWidth);
+    auto roadPaint = Paint("Road Paint", {0.9f, 0.9f, 0.86f, 1});
+    for (int i = 0; i <= plan.blocks; ++i)
+        for (int j = 0; j <= plan.blocks; ++j) {
+            GameObject* x = scene.CreateObject("Crossing", roads);
+            x->localPosition = {-half + float(i) * plan.blockSize, 0, -half + float(j) * plan.blockSize};
+            auto* r = x->AddComponent<MeshRenderer>();
+            r->mesh = crossings;
+            r->materials = {roadPaint};
+            r->castShadows = false;
+        }
 }
 
 constexpr int kDesignedTrafficSetting = 5;
@@ -297,6 +312,26 @@ void BuildBlocks(Scene& scene, const CityPlan& plan)
                                  Paint("Facade C", {0.8f, 0.55f, 0.45f, 1}), Paint("Facade D", {0.62f, 0.64f, 0.6f, 1})};
     auto pavement = Paint("Pavement", {0.58f, 0.58f, 0.56f, 1});
     GameObject* city = scene.CreateObject("Buildings");
+    // The details every block shares, made once: kerbstones, trees, a roof.
+    auto kerbPaint = Paint("Kerbstone", {0.76f, 0.76f, 0.73f, 1});
+    auto roofPaint = Paint("Roof", {0.33f, 0.33f, 0.35f, 1});
+    auto bark = Paint("Tree Bark", {0.33f, 0.24f, 0.17f, 1});
+    auto leaves = Paint("Tree Leaves", {0.22f, 0.42f, 0.2f, 1});
+    // Lit windows look like the facade's glass by day; the day-night cycle lights them at night.
+    auto litWindows = Paint("Lit Windows", {0.3f, 0.38f, 0.48f, 1});
+    litWindows->SetFloat("_Metallic", 0.3f);
+    litWindows->SetColor("_GlowColor", {1, 0.8f, 0.45f, 1});
+    const Mesh kerbstones = city_props::Kerbstones(footprint + 6), roof = city_props::Roof(footprint);
+    const Mesh trunks = city_props::TreeTrunks(footprint), crowns = city_props::TreeCrowns(footprint);
+    std::map<int, Mesh> windows;
+    auto show = [&](const char* name, GameObject* parent, Vec3 at, const Mesh& mesh, const MaterialPtr& paint, bool shadows) {
+        GameObject* o = scene.CreateObject(name, parent);
+        o->localPosition = at;
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->materials = {paint};
+        r->castShadows = shadows;
+    };
     for (int bx = 0; bx < plan.blocks; ++bx)
         for (int bz = 0; bz < plan.blocks; ++bz) {
             if (plan.IsLot(bx, bz)) continue;
@@ -311,6 +346,13 @@ void BuildBlocks(Scene& scene, const CityPlan& plan)
             b->SetParent(city);
             b->tag = "Building";
             b->AddComponent<Collider>()->size = {footprint, height, footprint};
+            show("Kerbstones", city, {x, 0, z}, kerbstones, kerbPaint, false);
+            show("Roof", b, {0, height / 2, 0}, roof, roofPaint, true);
+            const int look = int(height) * 4 + (bx + bz) % 3;
+            if (!windows.count(look)) windows[look] = city_props::LitWindows(footprint, height, unsigned(look));
+            show("Windows", b, {}, windows[look], litWindows, false);
+            show("Trees", city, {x, 0.15f, z}, trunks, bark, true);
+            show("Crowns", city, {x, 0.15f, z}, crowns, leaves, true);
         }
     auto concrete = Paint("Concrete", {0.7f, 0.7f, 0.7f, 1});
     const float edge = half + plan.roadWidth / 2 + 1;
@@ -328,6 +370,7 @@ void BuildBlocks(Scene& scene, const CityPlan& plan)
         for (const json::Value& b : plan.barriers->Items()) {
             const float length = Num(b, "length", 20);
             GameObject* w = Block(scene, "Barrier", MeshKind::Box, {0.6f, 1, length}, {Num(b, "x", 0), 0.5f, Num(b, "z", 0)}, concrete);
+            w->GetComponent<MeshRenderer>()->mesh = city_props::JerseyBarrier(length);
             w->localRotation = Quat::Euler(0, Num(b, "yaw", 0), 0);
             w->tag = "Wall";
             w->AddComponent<Collider>()->size = {0.6f, 1, length};
@@ -397,6 +440,23 @@ GameObject* RewardPanel(Scene& scene, GameObject* hud, std::string name, UiRect 
     return panel;
 }
 
+/// A round speed sign: a red ring on white, on the blue of a traffic sign's back plate.
+TexturePtr SpeedSignPicture()
+{
+    constexpr int kSize = 64;
+    auto t = std::make_shared<Texture>("SpeedSign", kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (float(x) + 0.5f) / kSize * 2 - 1, dy = (float(y) + 0.5f) / kSize * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            // A camera drawn in the middle: a body and a lens.
+            const bool camera = (std::abs(dx) < 0.32f && std::abs(dy) < 0.2f) || (dx * dx + (dy + 0.05f) * (dy + 0.05f) < 0.03f);
+            t->SetPixel(x, y, r > 0.95f ? Color{0.15f, 0.3f, 0.65f, 1} : r > 0.74f ? Color{0.85f, 0.1f, 0.1f, 1}
+                              : camera     ? Color{0.1f, 0.1f, 0.12f, 1} : Color::White());
+        }
+    return t;
+}
+
 void BuildSpeedCameras(Scene& scene, GameObject* hud, const CityPlan& plan, Wallet* wallet)
 {
     if (!plan.cameras || plan.cameras->GetType() != json::Type::Array) return;
@@ -407,6 +467,11 @@ void BuildSpeedCameras(Scene& scene, GameObject* hud, const CityPlan& plan, Wall
     auto picture = ui::FlashPicture("SpeedCam", 48);
     auto shutter = ui::Sound("Shutter", 0.2f);
     auto metal = Paint("Camera Pole", {0.3f, 0.32f, 0.35f, 1});
+    // The camera's box in warning yellow under a round speed sign: recognisable from down the road.
+    auto housingPaint = Paint("Camera Housing", {0.9f, 0.75f, 0.15f, 1});
+    const Mesh housingMesh = city_props::CameraHousing();
+    auto signPaint = Paint("Camera Sign", Color::White());
+    signPaint->SetMainTexture(SpeedSignPicture());
     int n = 0;
     for (const json::Value& c : plan.cameras->Items()) {
         GameObject* root = scene.CreateObject("SpeedCamera " + std::to_string(n++));
@@ -414,12 +479,17 @@ void BuildSpeedCameras(Scene& scene, GameObject* hud, const CityPlan& plan, Wall
         root->localRotation = Quat::Euler(0, Num(c, "yaw", 0), 0);
         GameObject* pole = Block(scene, "Pole", MeshKind::Cylinder, {0.3f, 5, 0.3f}, {plan.roadWidth / 2 + 1, 2.5f, 0}, metal);
         pole->SetParent(root, false);
-        GameObject* sign = Block(scene, "Sign", MeshKind::Box, {1.2f, 1.2f, 0.1f}, {plan.roadWidth / 2 + 1, 5.2f, 0}, metal);
+        GameObject* sign = Block(scene, "Sign", MeshKind::Box, {1.2f, 1.2f, 0.1f}, {plan.roadWidth / 2 + 1, 5.9f, 0}, signPaint);
         sign->SetParent(root, false);
+        GameObject* housing = scene.CreateObject("Housing", root);
+        housing->localPosition = {plan.roadWidth / 2 + 0.7f, 5.0f, 0};
+        auto* hr = housing->AddComponent<MeshRenderer>();
+        hr->mesh = housingMesh;
+        hr->materials = {housingPaint};
         GameObject* zone = Trigger(scene, "Zone", root, {plan.roadWidth, 4, 3}, {0, 2, 0});
         auto* cam = zone->AddComponent<SpeedCamera>();
         cam->_speed = int(Num(c, "limit", 80));
-        cam->_snap = Block(scene, "Flash", MeshKind::Sphere, {0.6f, 0.6f, 0.6f}, {plan.roadWidth / 2 + 1, 5.2f, -0.2f},
+        cam->_snap = Block(scene, "Flash", MeshKind::Sphere, {0.6f, 0.6f, 0.6f}, {plan.roadWidth / 2 + 0.7f, 5.0f, -0.5f},
                            Paint("Flash", {1, 1, 0.9f, 1}));
         cam->_snap->SetParent(root, false);
         cam->_audioPlayer = zone->AddComponent<AudioSource>();
@@ -504,6 +574,7 @@ void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplay
         r->mesh.kind = MeshKind::Cylinder;
         r->mesh.size = {8, 0.3f, 8};
         r->materials.push_back(paint);
+        city_props::DressMarker(*m, 4, paint);
         auto* c = m->AddComponent<Collider>();
         c->isTrigger = true;
         c->size = {plan.roadWidth - 2, 4, 6};
@@ -844,8 +915,34 @@ void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMi
     // 30 km/h; a car appears beside a driving player only when the traffic kit brings it back.
 }
 
+/// The police cruiser's look: the roster's police model, made once.
+struct PoliceLook {
+    CarSpec spec;
+    CarMeshes meshes;
+    CarLookPaints paints;
+};
+
+std::shared_ptr<const PoliceLook> MakePoliceLook(const Resources& resources)
+{
+    for (const CarSpec& spec : LoadRoster(resources)) {
+        if (!spec.SirenRoof) continue;
+        auto look = std::make_shared<PoliceLook>(PoliceLook{spec, BuildCarMeshes(spec), {}});
+        CarLookPaints& p = look->paints;
+        p.glass = Paint("Police Glass", {0.06f, 0.08f, 0.11f, 0.8f});
+        p.trim = Paint("Police Trim", {0.08f, 0.08f, 0.09f, 1});
+        p.tyre = Paint("Police Tyre", {0.06f, 0.06f, 0.065f, 1});
+        p.rim = Paint("Police Rim", {0.55f, 0.56f, 0.58f, 1});
+        p.frontLamp = Paint("Police Head Lamp", {0.9f, 0.9f, 0.85f, 1});
+        p.frontLamp->SetColor("_EmissionColor", {0.6f, 0.6f, 0.55f, 1});
+        p.rearLamp = Paint("Police Tail Lamp", {0.7f, 0.05f, 0.05f, 1});
+        p.rearLamp->SetColor("_EmissionColor", {0.5f, 0.02f, 0.02f, 1});
+        return look;
+    }
+    return nullptr;
+}
+
 /// The police group: two cruisers side by side, each with its contact zone.
-void BuildPoliceGroup(GameObject& root)
+void BuildPoliceGroup(GameObject& root, const PoliceLook* look)
 {
     Scene& scene = root.GetScene();
     auto paint = Paint("Police", {0.1f, 0.12f, 0.3f, 1});
@@ -860,7 +957,19 @@ void BuildPoliceGroup(GameObject& root)
         body->SetParent(car, false);
         body->tag = "Police";
         body->AddComponent<Collider>()->size = {1.9f, 1.4f, 4.6f};
-        GameObject* bar = Block(scene, "LightBar", MeshKind::Box, {1.2f, 0.2f, 0.4f}, {0, 1.6f, 0}, Paint("Siren", {0.9f, 0.1f, 0.1f, 1}));
+        // The collider stays the box the chase was tuned with; the cruiser shows the police model.
+        float barY = 1.6f, barZ = 0;
+        if (look) {
+            body->GetComponent<MeshRenderer>()->SetEnabled(false);
+            CarLookPaints own = look->paints;
+            own.body = paint;
+            AddCarLook(*car, look->spec, look->meshes, own, true);
+            const CarBodyShape b = CarBodyShapeOf(look->spec);
+            barY = b.beltLine + b.cabinHeight + 0.08f;
+            barZ = b.cabinZ;
+        }
+        GameObject* bar = Block(scene, "LightBar", MeshKind::RoundedBox, {1.2f, 0.14f, 0.34f}, {0, barY, barZ}, Paint("Siren", {0.9f, 0.1f, 0.1f, 1}));
+        bar->GetComponent<MeshRenderer>()->mesh.radius = 0.05f;
         bar->SetParent(car, false);
         GameObject* zone = scene.CreateObject("PoliceZone", car);
         auto* c = zone->AddComponent<Collider>();
@@ -890,7 +999,8 @@ void RegisterWorldPrefabs(Engine& engine)
     // One icon for every car's zone: drawn per car, a thousand cars took a second to spawn.
     TexturePtr icon = ui::DiscPicture("NearMiss", 40, {0.3f, 0.9f, 0.4f, 1});
     engine.resources.RegisterPrefab("TrafficCar", [nearMissKmh, icon](GameObject& root) { BuildTrafficCar(root, nearMissKmh, icon); });
-    engine.resources.RegisterPrefab("Police", BuildPoliceGroup);
+    std::shared_ptr<const PoliceLook> police = MakePoliceLook(engine.resources);
+    engine.resources.RegisterPrefab("Police", [police](GameObject& root) { BuildPoliceGroup(root, police.get()); });
     engine.resources.RegisterPrefab("Timer", [](GameObject& root) { root.AddComponent<TimerCountDown>(); });
     struct Cargo {
         const char* name;

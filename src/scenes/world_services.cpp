@@ -1,5 +1,6 @@
 // The world's gas stations, road-side service points and pickups, and the lots they stand on.
 
+#include <cmath>
 #include <string>
 
 #include "core/text_price.h"
@@ -84,6 +85,23 @@ const json::Value* Section(const json::Value* root, std::string_view name)
     return v && v->GetType() == json::Type::Object ? v : nullptr;
 }
 
+/// The station's sign: a white fuel drop on green.
+TexturePtr FuelSignPicture()
+{
+    constexpr int kSize = 64;
+    auto t = std::make_shared<Texture>("FuelSign", kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (float(x) + 0.5f) / kSize * 2 - 1, dy = (float(y) + 0.5f) / kSize * 2 - 1;
+            // A drop: a circle below, narrowing to a point above.
+            const float below = dx * dx + (dy - 0.2f) * (dy - 0.2f);
+            const bool drop = below < 0.2f || (dy < 0.2f && dy > -0.75f && std::abs(dx) < (dy + 0.75f) * 0.47f);
+            const bool edge = std::abs(dx) > 0.9f || std::abs(dy) > 0.9f;
+            t->SetPixel(x, y, edge ? Color::White() : drop ? Color::White() : Color{0.1f, 0.55f, 0.25f, 1});
+        }
+    return t;
+}
+
 /// One gas station on its lot: canopy, pumps, the station zone and the pump zone, its panel.
 GasStation* BuildGasStation(Scene& scene, GameObject* hud, const Lot& lot, int index, const MaterialPtr& canopy, const MaterialPtr& pump)
 {
@@ -97,11 +115,29 @@ GasStation* BuildGasStation(Scene& scene, GameObject* hud, const Lot& lot, int i
             GameObject* post = Shape(scene, "Post", root, MeshKind::Cylinder, {0.35f, 5, 0.35f}, {x, 2.5f, z}, canopy);
             post->AddComponent<Collider>()->size = {0.35f, 5, 0.35f};
         }
+    // The canopy's lit underside, the pumps' screens and hoses, the sign's fuel drop: what makes
+    // it a gas station from down the road.
+    auto light = Paint("Canopy Light", {1, 1, 0.95f, 1});
+    light->SetColor("_EmissionColor", {0.55f, 0.55f, 0.5f, 1});
+    auto screen = Paint("Pump Screen", {0.05f, 0.12f, 0.08f, 1});
+    screen->SetColor("_EmissionColor", {0.1f, 0.45f, 0.2f, 1});
+    auto hose = Paint("Pump Hose", {0.08f, 0.08f, 0.09f, 1});
+    Shape(scene, "CanopyLight", root, MeshKind::Box, {13.2f, 0.08f, 9.2f}, {0, 4.88f, 0}, light)->GetComponent<MeshRenderer>()->castShadows = false;
+    Shape(scene, "CanopyBand", root, MeshKind::Box, {14.1f, 0.25f, 10.1f}, {0, 5.35f, 0}, light);
     for (float x : {-2.5f, 2.5f}) {
-        GameObject* p = Shape(scene, "Pump", root, MeshKind::Box, {0.8f, 1.6f, 0.6f}, {x, 0.8f, 0}, pump);
+        GameObject* p = Shape(scene, "Pump", root, MeshKind::RoundedBox, {0.8f, 1.6f, 0.6f}, {x, 0.8f, 0}, pump);
+        p->GetComponent<MeshRenderer>()->mesh.radius = 0.08f;
         p->AddComponent<Collider>()->size = {0.8f, 1.6f, 0.6f};
+        for (float side : {-1.0f, 1.0f}) {
+            Shape(scene, "Screen", p, MeshKind::Box, {0.5f, 0.32f, 0.03f}, {0, 0.42f, side * 0.31f}, screen);
+            Shape(scene, "Hose", p, MeshKind::Box, {0.1f, 0.9f, 0.1f}, {side * 0.45f, -0.05f, 0}, hose);
+        }
     }
-    Shape(scene, "Sign", root, MeshKind::Box, {3, 3, 0.3f}, {lot.size / 2 - 3, 4, lot.size / 2 - 3}, pump);
+    auto signPaint = Paint("Station Sign", Color::White());
+    signPaint->SetMainTexture(FuelSignPicture());
+    signPaint->SetColor("_EmissionColor", {0.15f, 0.15f, 0.15f, 1});
+    Shape(scene, "Sign", root, MeshKind::Box, {3, 3, 0.3f}, {lot.size / 2 - 3, 4, lot.size / 2 - 3}, signPaint);
+    Shape(scene, "SignPost", root, MeshKind::Cylinder, {0.25f, 2.5f, 0.25f}, {lot.size / 2 - 3, 1.25f, lot.size / 2 - 3}, pump);
 
     auto* station = Zone(scene, "StationZone", root, {lot.size, 4, lot.size}, {})->AddComponent<GasStation>();
     auto* fuel = Zone(scene, "PumpZone", root, {12, 3, 8}, {})->AddComponent<FuelStation>();

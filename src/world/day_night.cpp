@@ -96,6 +96,7 @@ void DayNight::SetDayNight()
         if (light->HasProperty("_Ambient")) rs.ambientLight = light->GetColor("_Ambient");
     }
     if (CityMaterials.size() > 1) CityMaterials[1]->SetColor("_EmissionColor", p.glow ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1});
+    for (const MaterialPtr& m : WindowGlow) m->SetColor("_EmissionColor", p.glow ? m->GetColor("_GlowColor") : Color{0, 0, 0, 1});
     if (std::size_t(value) < Reflects.size()) rs.reflectionCube = Reflects[std::size_t(value)];
     if (Camera* camera = _camera ? _camera->GetComponent<Camera>() : nullptr; camera && std::size_t(value) < _luts.size()) {
         // The player's effect switch stays theirs: only the grade changes.

@@ -33,6 +33,8 @@ public:
     /// City materials whose textures follow the preset; 0 takes the base material's properties,
     /// 1 carries the night glow.
     std::vector<MaterialPtr> CityMaterials;
+    /// Lit windows of the city: they glow in their "_GlowColor" when the street lamps do.
+    std::vector<MaterialPtr> WindowGlow;
     /// Road and ground materials, made shiny for rain.
     std::vector<MaterialPtr> GroundMaterials;
     /// Sky of each preset: colours "_SkyTop", "_SkyHorizon" and "_FogColor".

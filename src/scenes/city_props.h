@@ -1,0 +1,46 @@
+#pragma once
+// The city's generated details, each a mesh made once per scene build and shared by every place
+// that shows it: kerbstones round a block's pavement, zebra crossings at a junction's mouths, a
+// roof with its parapet and plant, the lit windows of a facade, trees on the pavement, a street
+// lamp's arm, a jersey barrier, a speed camera's housing and the mission markers' ring, beam and
+// arrow. Object counts stay per block or per junction, so a frame draws few of them.
+
+#include "platform/media.h"
+
+namespace sg {
+
+class GameObject;
+
+namespace city_props {
+
+/// Kerbstones round a square pavement of side `size`, centred, standing on the ground.
+Mesh Kerbstones(float size);
+/// Four zebra crossings round a junction of roads `roadWidth` wide, centred on it, just above the road.
+Mesh Crossings(float roadWidth);
+/// A flat roof with its parapet and a plant room, on a building `footprint` square, at its top.
+Mesh Roof(float footprint);
+/// The windows of a `footprint` x `height` building that are lit at night, a few centimetres in
+/// front of its four facades, laid over the facade picture's panes (8 x 8 per face).
+Mesh LitWindows(float footprint, float height, unsigned seed);
+/// Trunks and crowns of the trees on a block's pavement round a building `footprint` square.
+Mesh TreeTrunks(float footprint);
+Mesh TreeCrowns(float footprint);
+/// A lamp's arm and head reaching `reach` metres along -x and -z from the top of its post.
+Mesh LampArm(float reach);
+/// A jersey barrier `length` long along z, standing on the ground.
+Mesh JerseyBarrier(float length);
+/// A speed camera's box with its lens looking along -z, centred.
+Mesh CameraHousing();
+/// A mission marker: a ring on the ground, and an arrow that points down into it.
+Mesh MarkerRing(float radius);
+Mesh MarkerArrow();
+/// An open glowing column over a marker, `radius` wide and `height` high.
+Mesh MarkerBeam(float radius, float height);
+
+/// Dresses a mission marker object: its own renderer shows the ring, with a beam over it and an
+/// arrow pointing down into it, all in the marker's colour and glowing a little.
+void DressMarker(GameObject& marker, float radius, const MaterialPtr& paint);
+
+} // namespace city_props
+
+} // namespace sg

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "scenes/city_props.h"
+
+namespace sg {
+namespace {
+
+/// Share of the triangles whose winding (outside counter-clockwise on screen in the left-handed
+/// world) agrees with the normals stored at their corners.
+float WindingAgreement(const MeshData& m)
+{
+    int agree = 0, total = 0;
+    auto at = [&](std::uint32_t i) { return Vec3{m.vertices[i].position[0], m.vertices[i].position[1], m.vertices[i].position[2]}; };
+    auto n = [&](std::uint32_t i) { return Vec3{m.vertices[i].normal[0], m.vertices[i].normal[1], m.vertices[i].normal[2]}; };
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const std::uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+        const Vec3 face = (at(b) - at(a)).Cross(at(c) - at(a)) * -1.0f;
+        if (face.Length() < 1e-9f) continue;
+        ++total;
+        if (face.Dot(n(a) + n(b) + n(c)) > 0) ++agree;
+    }
+    return total ? float(agree) / float(total) : 0;
+}
+
+TEST(CityProps, EveryPropFacesOutwardsStandsWhereItShouldAndStaysSmall)
+{
+    struct Case {
+        const char* name;
+        Mesh mesh;
+        float lowest, highest; ///< the span of its heights, metres from its object
+        std::size_t maxVertices;
+    };
+    const Case cases[] = {
+        {"Kerbstones", city_props::Kerbstones(46), 0, 0.2f, 100},
+        {"Crossings", city_props::Crossings(12), 0.03f, 0.03f, 200},
+        {"Roof", city_props::Roof(40), 0, 2.6f, 400},
+        {"LitWindows", city_props::LitWindows(40, 30, 7), -14.2f, 14.2f, 4 * 64 * 4},
+        {"TreeTrunks", city_props::TreeTrunks(40), 0, 2.4f, 200},
+        {"TreeCrowns", city_props::TreeCrowns(40), 1.9f * 0.85f, 4.6f * 1.15f, 400},
+        {"LampArm", city_props::LampArm(1.6f), -0.05f, 0.05f, 24},
+        {"JerseyBarrier", city_props::JerseyBarrier(20), -0.5f, 0.3f, 40},
+        {"CameraHousing", city_props::CameraHousing(), -0.2f, 0.24f, 120},
+        {"MarkerRing", city_props::MarkerRing(3.5f), 0, 0.18f, 200},
+        {"MarkerArrow", city_props::MarkerArrow(), -0.5f, 2.1f, 60},
+        {"MarkerBeam", city_props::MarkerBeam(3.2f, 6), 0, 6, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.mesh.data);
+        const MeshData& m = *c.mesh.data;
+        ASSERT_FALSE(m.indices.empty());
+        EXPECT_LE(m.vertices.size(), c.maxVertices);
+        // A beam is seen from both sides; everything else only from outside.
+        EXPECT_GT(WindingAgreement(m), 0.97f);
+        float lo = 1e9f, hi = -1e9f;
+        for (const MeshVertex& v : m.vertices) lo = std::min(lo, v.position[1]), hi = std::max(hi, v.position[1]);
+        EXPECT_NEAR(lo, c.lowest, 0.05f);
+        EXPECT_NEAR(hi, c.highest, 0.05f);
+    }
+}
+
+} // namespace
+} // namespace sg
