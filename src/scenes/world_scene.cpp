@@ -505,6 +505,25 @@ void BuildSpeedCameras(Scene& scene, GameObject* hud, const CityPlan& plan, Wall
 }
 
 /// Start and destination markers, their minimap icons, the mission panel and the mission controller.
+// The city's roads drawn as strips on a map of `size` pixels covering +-halfSpan metres; the
+// corner map and the full-screen map both use it.
+void MapRoads(Scene& scene, const CityPlan& plan, GameObject* onto, float halfSpan, float size, float minRoad,
+    const std::string& prefix)
+{
+    const float scale = size / (2 * halfSpan);
+    const float road = std::max(minRoad, plan.roadWidth * scale);
+    const Color asphalt{0.55f, 0.56f, 0.6f, 1};
+    for (int i = 0; i <= plan.blocks; ++i) {
+        const float c = -plan.HalfSpan() + float(i) * plan.blockSize;
+        float u = 0, v = 0, u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        MinimapView::ToMap(halfSpan, size, c, c, u, v);
+        MinimapView::ToMap(halfSpan, size, -plan.HalfSpan(), plan.HalfSpan(), u0, v0);
+        MinimapView::ToMap(halfSpan, size, plan.HalfSpan(), -plan.HalfSpan(), u1, v1);
+        ui::Panel(scene, prefix + " NS " + std::to_string(i), onto, {u - road / 2, v0 - road / 2, road, v1 - v0 + road}, asphalt);
+        ui::Panel(scene, prefix + " EW " + std::to_string(i), onto, {u0 - road / 2, v - road / 2, u1 - u0 + road, road}, asphalt);
+    }
+}
+
 void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplayer* loader, Wallet* wallet)
 {
     auto* levels = scene.CreateObject("Levels")->AddComponent<Levels>();
@@ -539,21 +558,7 @@ void BuildMissions(Scene& scene, GameObject* hud, const CityPlan& plan, Loadplay
     map->AddComponent<KeepDirection>();
     view->halfSpan = plan.HalfSpan() + 20;
     // The roads first, so the icons and the player's dot lie on them; the full-screen map has the same.
-    auto roads = [&](GameObject* onto, float size) {
-        const float scale = size / (2 * view->halfSpan);
-        const float road = std::max(2.0f, plan.roadWidth * scale);
-        for (int i = 0; i <= plan.blocks; ++i) {
-            const float c = -plan.HalfSpan() + float(i) * plan.blockSize;
-            float u = 0, v = 0, u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-            MinimapView::ToMap(view->halfSpan, size, c, c, u, v);
-            MinimapView::ToMap(view->halfSpan, size, -plan.HalfSpan(), plan.HalfSpan(), u0, v0);
-            MinimapView::ToMap(view->halfSpan, size, plan.HalfSpan(), -plan.HalfSpan(), u1, v1);
-            const Color asphalt{0.55f, 0.56f, 0.6f, 1};
-            ui::Panel(scene, "MapRoad NS " + std::to_string(i), onto, {u - road / 2, v0 - road / 2, road, v1 - v0 + road}, asphalt);
-            ui::Panel(scene, "MapRoad EW " + std::to_string(i), onto, {u0 - road / 2, v - road / 2, u1 - u0 + road, road}, asphalt);
-        }
-    };
-    roads(map, view->size);
+    MapRoads(scene, plan, map, view->halfSpan, view->size, 2.0f, "MapRoad");
     // Where drift money was earned, under the icons; the player switches it on from the big map.
     auto* heat = scene.CreateObject("DriftHeatMap")->AddComponent<DriftHeatMap>();
     heat->halfSpan = view->halfSpan;
@@ -638,18 +643,7 @@ void BuildDriftMap(Scene& scene, GameObject* hud, const CityPlan& plan)
     ui::Text(scene, "DriftMapTitle", box, {20, 6, 660, 40}, "Where you earned drift money", 28);
     constexpr float kSide = 520;
     GameObject* map = ui::Panel(scene, "DriftMapArea", box, {20, 52, kSide, kSide}, {0.2f, 0.3f, 0.18f, 1});
-    const float scale = kSide / (2 * heat->halfSpan);
-    const float road = std::max(3.0f, plan.roadWidth * scale);
-    for (int i = 0; i <= plan.blocks; ++i) {
-        const float c = -plan.HalfSpan() + float(i) * plan.blockSize;
-        float u = 0, v = 0, u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-        MinimapView::ToMap(heat->halfSpan, kSide, c, c, u, v);
-        MinimapView::ToMap(heat->halfSpan, kSide, -plan.HalfSpan(), plan.HalfSpan(), u0, v0);
-        MinimapView::ToMap(heat->halfSpan, kSide, plan.HalfSpan(), -plan.HalfSpan(), u1, v1);
-        const Color asphalt{0.55f, 0.56f, 0.6f, 1};
-        ui::Panel(scene, "BigMapRoad NS " + std::to_string(i), map, {u - road / 2, v0 - road / 2, road, v1 - v0 + road}, asphalt);
-        ui::Panel(scene, "BigMapRoad EW " + std::to_string(i), map, {u0 - road / 2, v - road / 2, u1 - u0 + road, road}, asphalt);
-    }
+    MapRoads(scene, plan, map, heat->halfSpan, kSide, 3.0f, "BigMapRoad");
     heat->mapHeat = ui::Icon(scene, "BigMapHeat", map, {0, 0, kSide, kSide}, nullptr);
     // The legend: the colours from a little drift money to the most.
     ui::Text(scene, "HeatMore", box, {590, 60, 100, 30}, "The most", 20);
