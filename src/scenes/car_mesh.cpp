@@ -250,23 +250,22 @@ Cabin BuildCabin(const BodyLines& lines)
 }
 
 /// A tyre with rounded shoulders, axle along x, centred on the wheel.
-MeshData Tyre(float r, float hw)
+MeshData Tyre(float r, float hw, int sides)
 {
     MeshData m;
     AddLathe(m,
              {{0.66f * r, -hw * 0.92f}, {0.9f * r, -hw}, {0.98f * r, -0.86f * hw}, {r, -0.55f * hw},
               {r, 0.55f * hw}, {0.98f * r, 0.86f * hw}, {0.9f * r, hw}, {0.66f * r, hw * 0.92f}},
-             16, true);
+             sides, true);
     return m;
 }
 
 /// A rim for a wheel on the car's right side (its face towards +x): lip, barrel, hub and spokes.
-MeshData Rim(float r, float hw, unsigned variant)
+MeshData Rim(float r, float hw, int spokes, int sides)
 {
     MeshData m;
-    AddLathe(m, {{0.7f * r, 0.9f * hw}, {0.64f * r, 0.82f * hw}, {0.6f * r, 0.6f * hw}, {0.6f * r, -0.7f * hw}}, 14, true);
+    AddLathe(m, {{0.7f * r, 0.9f * hw}, {0.64f * r, 0.82f * hw}, {0.6f * r, 0.6f * hw}, {0.6f * r, -0.7f * hw}}, sides - 2, true);
     AddLathe(m, {{0.18f * r, 0.6f * hw}, {0.15f * r, 0.8f * hw}, {0, 0.8f * hw}}, 6, true);
-    const int spokes = variant % 3 == 0 ? 5 : variant % 3 == 1 ? 6 : 8;
     const float width = spokes == 8 ? 0.06f * r : 0.1f * r;
     const float front = 0.78f * hw, back = 0.62f * hw;
     MeshBuilder b(m);
@@ -304,11 +303,8 @@ MeshData Moved(const MeshData& m, const Vec3& by)
     return out;
 }
 
-} // namespace
-
-CarMeshes BuildCarMeshes(const CarSpec& spec)
+BodyLines LinesOf(const CarSpec& spec)
 {
-    CarMeshes out;
     BodyLines lines;
     lines.b = CarBodyShapeOf(spec);
     const CarBodyShape& b = lines.b;
@@ -318,6 +314,30 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
     lines.rwBase = b.cabinZ - b.cabinLength * 0.5f;
     lines.bedFloor = b.clearance + b.lower * 0.4f;
     lines.archRadius = b.wheelRadius * 1.12f + 0.03f;
+    return lines;
+}
+
+} // namespace
+
+CarWheelMeshes BuildWheelMeshes(const CarSpec& spec, int spokes, int sides)
+{
+    const CarBodyShape b = CarBodyShapeOf(spec);
+    const float hw = b.wheelWidth * 0.5f;
+    CarWheelMeshes out;
+    out.tyre = CustomMesh(Tyre(b.wheelRadius, hw, sides));
+    MeshData rim = Rim(b.wheelRadius, hw, spokes, sides);
+    out.rimLeft = CustomMesh(MirroredX(rim));
+    out.rimRight = CustomMesh(std::move(rim));
+    return out;
+}
+
+float CarBodyTopAt(const CarSpec& spec, float z) { return LinesOf(spec).Top(z); }
+
+CarMeshes BuildCarMeshes(const CarSpec& spec)
+{
+    CarMeshes out;
+    const BodyLines lines = LinesOf(spec);
+    const CarBodyShape& b = lines.b;
     const unsigned variant = VariantOf(spec.name);
     const Vec3 bodyCentre = spec.design.bodyCenter;
 
@@ -351,6 +371,12 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
     }
     out.frontLamp = CustomMesh(BevelBox(lamp, 0.02f));
     out.rearLamp = CustomMesh(BevelBox(tail, 0.015f));
+    out.frontLampSize = lamp;
+    out.rearLampSize = tail;
+    const float roofF = lines.wsBase - lines.p.wsRun * b.cabinLength, roofR = lines.rwBase + lines.p.rearRun * b.cabinLength;
+    out.roofCentre = {0, b.beltLine + b.cabinHeight, (roofF + roofR) * 0.5f};
+    out.roofSize = {lines.HalfWidth(b.cabinZ) * 0.93f * lines.p.tumble * 2, 0, roofF - roofR};
+    out.hoodBack = lines.wsBase;
 
     // Trim: the cabin's surrounds, a grille between the lamps, the bed's liner.
     MeshData trim = std::move(cabin.trim);
@@ -368,11 +394,10 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
     out.bumperFront = CustomMesh(BevelBox(bumper, 0.045f));
     out.bumperRear = out.bumperFront;
 
-    const float hw = b.wheelWidth * 0.5f;
-    out.tyre = CustomMesh(Tyre(b.wheelRadius, hw));
-    MeshData rim = Rim(b.wheelRadius, hw, variant);
-    out.rimLeft = CustomMesh(MirroredX(rim));
-    out.rimRight = CustomMesh(std::move(rim));
+    CarWheelMeshes wheels = BuildWheelMeshes(spec, variant % 3 == 0 ? 5 : variant % 3 == 1 ? 6 : 8, 16);
+    out.tyre = std::move(wheels.tyre);
+    out.rimLeft = std::move(wheels.rimLeft);
+    out.rimRight = std::move(wheels.rimRight);
     out.brakeDisc = CustomMesh(BrakeDisc(b.wheelRadius));
 
     MeshData plate;

@@ -21,12 +21,23 @@ struct CarMeshes {
     Mesh tyre, rimLeft, rimRight, brakeDisc; ///< centred on the wheel, axle along x
     Mesh plate, exhaust, trunkLid, interior;
     Vec3 frontLampAt[2], rearLampAt[2]; ///< lamp places, car space, left then right
+    Vec3 frontLampSize, rearLampSize;
+    Vec3 roofCentre, roofSize;          ///< the flat of the roof panel, car space
+    float hoodBack = 0;                 ///< where the hood meets the windscreen, car space
     Vec3 cabinCentre;                   ///< where the "Cabin" object stands
     Vec3 trunkAt;                       ///< where the trunk lid sits closed
     int vertices = 0;                   ///< all of them, for the budget
 };
 
 CarMeshes BuildCarMeshes(const CarSpec& spec);
+
+/// A model's tyre and rims; `spokes` 5, 6 or 8; `sides` steps round the tyre (16 on the player's car).
+struct CarWheelMeshes {
+    Mesh tyre, rimLeft, rimRight;
+};
+CarWheelMeshes BuildWheelMeshes(const CarSpec& spec, int spokes, int sides);
+/// The top of a model's lower body (hood, belt line, deck or bed floor) at `z` along the car, car space.
+float CarBodyTopAt(const CarSpec& spec, float z);
 
 /// The materials of a car's look without the paint slots: for traffic and opponents.
 struct CarLookPaints {

@@ -24,6 +24,8 @@
 #include "platform/widgets.h"
 #include "scenes/ui_builders.h"
 #include "scenes/city_props.h"
+#include "scenes/car_roster.h"
+#include "scenes/traffic_looks.h"
 #include "scenes/world_parts.h"
 #include "world/drift_manager.h"
 
@@ -298,6 +300,11 @@ namespace sg {
 
 namespace {
 
+/// An opponent's measures, as its handling was tuned: the body box the kit collides, its wheels.
+constexpr Vec3 kOpponentBody{1.8f, 0.7f, 4.3f};
+constexpr Vec3 kOpponentBodyCentre{0, 0.7f, 0};
+constexpr float kOpponentTrack = 1.56f, kOpponentWheelbase = 2.6f;
+
 struct RacePlan {
     std::string name;
     std::string caption;
@@ -374,24 +381,23 @@ GameObject* Gate(Scene& scene, const char* name, GameObject* parent, Vec3 local,
     return g;
 }
 
-/// An opponent: a plain sedan on the car-controller kit, its body tagged "AiPlayer".
+/// An opponent on the car-controller kit, its body tagged "AiPlayer", wearing a generated look
+/// made to its measures (none when the roster could not be read).
 GameObject* Opponent(Scene& scene, GameObject* parent, const std::string& name, Vec3 local, const MaterialPtr& paint,
-                     const MaterialPtr& dark, float kmh, float torque)
+                     const RacerLook* look, float kmh, float torque)
 {
     GameObject* car = scene.CreateObject(name, parent);
     car->localPosition = local;
     car->AddComponent<Rigidbody>();
-    GameObject* body = Box(scene, "Body", car, MeshKind::RoundedBox, {1.8f, 0.7f, 4.3f}, {0, 0.7f, 0}, paint);
+    GameObject* body = scene.CreateObject("Body", car);
+    body->localPosition = kOpponentBodyCentre;
     body->tag = "AiPlayer";
     auto* col = body->AddComponent<Collider>();
-    col->size = {1.8f, 0.7f, 4.3f};
-    Box(scene, "Cabin", car, MeshKind::RoundedBox, {1.6f, 0.55f, 2.2f}, {0, 1.3f, -0.2f}, dark);
-    const float wx = 0.78f, wz = 1.3f;
+    col->size = kOpponentBody;
+    const float wx = kOpponentTrack / 2, wz = kOpponentWheelbase / 2;
     const Vec3 wheels[4] = {{-wx, 0.36f, wz}, {wx, 0.36f, wz}, {-wx, 0.36f, -wz}, {wx, 0.36f, -wz}};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* w = Box(scene, std::string(kWheelObjectNames[i]).c_str(), car, MeshKind::Cylinder, {0.68f, 0.24f, 0.68f}, wheels[i], dark);
-        w->localRotation = Quat::Euler(0, 0, 90);
-    }
+    for (int i = 0; i < 4; ++i) scene.CreateObject(std::string(kWheelObjectNames[i]), car)->localPosition = wheels[i];
+    if (look) DressRacer(*car, *look, paint);
     auto* ai = car->AddComponent<AiCar>();
     ai->design.settings.maximumSpeed = kmh;
     ai->design.settings.maximumTorque = torque;
@@ -493,9 +499,14 @@ void RegisterRacePrefabs(Engine& engine)
     auto finishPaint = Paint("Finish Banner", {0.1f, 0.1f, 0.1f, 1});
     auto red = Paint("Lamp Red", {1, 0.1f, 0.05f, 1});
     auto green = Paint("Lamp Green", {0.1f, 1, 0.2f, 1});
-    auto dark = Paint("Opponent Glass", {0.08f, 0.08f, 0.1f, 1});
     const MaterialPtr opponentPaints[] = {Paint("Opponent Yellow", {0.95f, 0.75f, 0.1f, 1}), Paint("Opponent Green", {0.1f, 0.6f, 0.3f, 1}),
                                           Paint("Opponent Purple", {0.5f, 0.2f, 0.7f, 1})};
+    for (const MaterialPtr& paint : opponentPaints) paint->SetFloat("_Metallic", 0.4f);
+    // A sports car, a coupe and another sports car, made once for every race.
+    std::vector<std::shared_ptr<const RacerLook>> looks;
+    const std::vector<CarSpec> roster = LoadRoster(engine.resources);
+    for (const CarSpec* model : PickModels(roster, {BodyStyle::Sports, BodyStyle::Coupe, BodyStyle::Sports}))
+        looks.push_back(MakeRacerLook(*model, kOpponentBody, kOpponentBodyCentre, kOpponentTrack, kOpponentWheelbase, 0.34f));
     for (const RacePlan& race : races) {
         engine.resources.RegisterPrefab(race.name, [=](GameObject& root) {
             Scene& scene = root.GetScene();
@@ -515,7 +526,8 @@ void RegisterRacePrefabs(Engine& engine)
                 // With one opponent every candidate waits in the lane beside the player.
                 const int place = race.opponents == 1 ? 0 : i;
                 course->_playerAi.push_back(Opponent(scene, &root, "Opponent " + std::to_string(i), places[place],
-                                                     opponentPaints[i], dark, race.opponentKmh + 10, race.opponentTorque));
+                                                     opponentPaints[i], std::size_t(i) < looks.size() ? looks[std::size_t(i)].get() : nullptr,
+                                                     race.opponentKmh + 10, race.opponentTorque));
                 course->laneOffsets.push_back(lanes[place]);
             }
             // The start lights on a gantry over the grid.

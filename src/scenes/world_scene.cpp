@@ -45,6 +45,7 @@
 #include "platform/widgets.h"
 #include "scenes/car_mesh.h"
 #include "scenes/city_props.h"
+#include "scenes/traffic_looks.h"
 #include "scenes/car_models.h"
 #include "scenes/car_roster.h"
 #include "scenes/scenes.h"
@@ -764,106 +765,14 @@ void BuildWorldScene(Scene& scene)
     ui::BuildSaveNotice(scene);
 }
 
-/// Where a traffic car's random parts go, in the body's space.
-constexpr Vec3 kTrafficFrontLamps{0, 0.95f, 2.16f};
-constexpr Vec3 kTrafficRearLamps{0, 0.95f, -2.16f};
-constexpr Vec3 kTrafficRoof{0, 1.5f, -0.2f};
-constexpr Vec3 kTrafficHood{0, 1.5f, 1.5f};
-constexpr Vec3 kTrafficWheels[4] = {{-0.88f, 0.34f, 1.35f}, {0.88f, 0.34f, 1.35f}, {-0.88f, 0.34f, -1.35f}, {0.88f, 0.34f, -1.35f}};
 /// The traffic's paints; the last is the police's blue, which no traffic car is given.
 const Color kTrafficColours[] = {{0.8f, 0.15f, 0.12f, 1}, {0.9f, 0.9f, 0.88f, 1}, {0.15f, 0.3f, 0.7f, 1}, {0.2f, 0.2f, 0.22f, 1},
                                  {0.95f, 0.75f, 0.1f, 1},  {0.2f, 0.55f, 0.3f, 1},  {0.55f, 0.55f, 0.58f, 1}, {0.1f, 0.12f, 0.3f, 1}};
 
-/// The parts a traffic car draws its look from, each list a set of registered models.
-struct TrafficLooks {
-    std::vector<std::string> frontLamps, rearLamps, roofs, hoods, rims;
-};
-
-const TrafficLooks& TrafficLookNames()
-{
-    static const TrafficLooks kNames{{"TrafficLampF0", "TrafficLampF1", "TrafficLampF2"},
-                                     {"TrafficLampR0", "TrafficLampR1", "TrafficLampR2"},
-                                     {"TrafficRoof0", "TrafficRoof1", "TrafficRoof2", "TrafficRoof3"},
-                                     {"TrafficHood0", "TrafficHood1", "TrafficHood2"},
-                                     {"TrafficRim0", "TrafficRim1", "TrafficRim2"}};
-    return kNames;
-}
-
-void Piece(GameObject& root, std::string name, MeshKind kind, Vec3 size, Vec3 position, const MaterialPtr& paint)
-{
-    GameObject* o = Block(root.GetScene(), std::move(name), kind, size, position, paint);
-    o->SetParent(&root, false);
-    o->GetComponent<MeshRenderer>()->castShadows = false;
-}
-
-/// A part of one piece is its own root: every object a traffic car carries costs on every move.
-void Solid(GameObject& root, MeshKind kind, Vec3 size, const MaterialPtr& paint)
-{
-    auto* r = root.AddComponent<MeshRenderer>();
-    r->mesh.kind = kind;
-    r->mesh.size = size;
-    r->materials = {paint};
-    r->castShadows = false;
-}
-
-MaterialPtr Glow(std::string name, Color color)
-{
-    auto m = Paint(std::move(name), color);
-    m->SetColor("_EmissionColor", {color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, 1});
-    return m;
-}
-
-/// The models of the traffic's random looks: three kinds of lamps at each end, four roofs (bare,
-/// rack, box, taxi sign), three bonnets (bare, scoop, stripes) and three rims.
-void RegisterTrafficLooks(Engine& engine)
-{
-    const auto white = Glow("Traffic Lamp", {1, 0.95f, 0.8f, 1});
-    const auto red = Glow("Traffic Tail", {0.95f, 0.1f, 0.08f, 1});
-    const auto dark = Paint("Traffic Trim", {0.08f, 0.08f, 0.09f, 1});
-    const auto chrome = Paint("Traffic Chrome", {0.75f, 0.76f, 0.8f, 1});
-    const auto taxi = Glow("Traffic Taxi", {1, 0.8f, 0.1f, 1});
-    const auto stripe = Paint("Traffic Stripe", {0.95f, 0.95f, 0.95f, 1});
-    const auto gold = Paint("Traffic Gold", {0.85f, 0.65f, 0.2f, 1});
-    const auto tyre = Paint("Traffic Tyre", {0.05f, 0.05f, 0.05f, 1});
-    auto lamps = [&](const std::string& prefix, const MaterialPtr& glow) {
-        const float z = prefix == "TrafficLampF" ? 0.02f : -0.02f;
-        engine.resources.RegisterPrefab(prefix + "0", [=](GameObject& root) {
-            for (float x : {-0.62f, 0.62f}) Piece(root, "Lamp", MeshKind::Cylinder, {0.3f, 0.04f, 0.3f}, {x, 0, z}, glow);
-            for (GameObject* lamp : root.Children()) lamp->localRotation = Quat::Euler(90, 0, 0);
-        });
-        engine.resources.RegisterPrefab(prefix + "1", [=](GameObject& root) { Solid(root, MeshKind::Box, {1.6f, 0.12f, 0.04f}, glow); });
-        engine.resources.RegisterPrefab(prefix + "2", [=](GameObject& root) {
-            for (float x : {-0.6f, 0.6f}) Piece(root, "Lamp", MeshKind::Box, {0.42f, 0.2f, 0.04f}, {x, 0, z}, glow);
-        });
-    };
-    lamps("TrafficLampF", white);
-    lamps("TrafficLampR", red);
-    engine.resources.RegisterPrefab("TrafficRoof0", [](GameObject&) {});
-    engine.resources.RegisterPrefab("TrafficRoof1", [=](GameObject& root) {
-        for (float x : {-0.6f, 0.6f}) Piece(root, "Rail", MeshKind::Box, {0.06f, 0.08f, 1.6f}, {x, 0.04f, 0}, chrome);
-        for (float z : {-0.5f, 0.5f}) Piece(root, "Bar", MeshKind::Box, {1.3f, 0.05f, 0.06f}, {0, 0.1f, z}, dark);
-    });
-    // The roof spot is the roof's surface; one-piece roofs and bonnets are centred on it.
-    engine.resources.RegisterPrefab("TrafficRoof2", [=](GameObject& root) { Solid(root, MeshKind::RoundedBox, {1.0f, 0.3f, 1.5f}, dark); });
-    engine.resources.RegisterPrefab("TrafficRoof3", [=](GameObject& root) { Solid(root, MeshKind::RoundedBox, {0.7f, 0.22f, 0.25f}, taxi); });
-    engine.resources.RegisterPrefab("TrafficHood0", [](GameObject&) {});
-    engine.resources.RegisterPrefab("TrafficHood1", [=](GameObject& root) { Solid(root, MeshKind::RoundedBox, {0.6f, 0.12f, 0.7f}, dark); });
-    engine.resources.RegisterPrefab("TrafficHood2", [=](GameObject& root) {
-        for (float x : {-0.2f, 0.2f}) Piece(root, "Stripe", MeshKind::Box, {0.16f, 0.01f, 1.3f}, {x, 0.005f, -0.2f}, stripe);
-    });
-    const MaterialPtr hubs[] = {chrome, dark, gold};
-    for (int i = 0; i < 3; ++i)
-        engine.resources.RegisterPrefab("TrafficRim" + std::to_string(i), [=, hub = hubs[i]](GameObject& root) {
-            // Turned on the spot, so the wheel's axle runs across the car.
-            root.localRotation = Quat::Euler(0, 0, 90);
-            Solid(root, MeshKind::Cylinder, {0.68f, 0.24f, 0.68f}, tyre);
-            Piece(root, "Rim", MeshKind::Cylinder, {0.44f, 0.26f, 0.44f}, {}, hub);
-        });
-}
-
-/// A traffic car: a body ("NmC") inside a wider near-miss zone ("NearMiss"), wheels, and a random
-/// look of its own (`RandomParts`); the traffic kit decides whether it is simulated or placed.
-void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMissIcon)
+/// A traffic car: a body ("NmC") inside a wider near-miss zone ("NearMiss"), and a random look of
+/// its own (`RandomParts`) on one of the traffic's bodies; the traffic kit decides whether it is
+/// simulated or placed. The collider stays the box the traffic was tuned with, whatever it wears.
+void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMissIcon, const TrafficBody& shape)
 {
     Scene& scene = root.GetScene();
     auto* rb = root.AddComponent<Rigidbody>();
@@ -871,8 +780,10 @@ void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMi
     rb->mass = 1200;
     // A paint of its own, so that its colour can be drawn for it alone.
     auto paint = Paint("Traffic Paint", kTrafficColours[0]);
-    GameObject* body = Block(scene, "Body", MeshKind::RoundedBox, {1.9f, 1.4f, 4.3f}, {0, 0.8f, 0}, paint);
-    body->SetParent(&root, false);
+    paint->SetFloat("_Metallic", 0.3f);
+    GameObject* body = scene.CreateObject("Body", &root);
+    body->localPosition = kTrafficBodyAt;
+    DressTrafficBody(*body, shape, paint);
     body->tag = "Traffic";
     body->AddComponent<Collider>()->size = {1.9f, 1.4f, 4.3f};
     GameObject* zone = scene.CreateObject("NearMissZone", &root);
@@ -891,17 +802,21 @@ void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMi
         o->localPosition = position;
         return o;
     };
-    const TrafficLooks& names = TrafficLookNames();
-    look->_fLSpawnPos = at("FrontLampsPos", kTrafficFrontLamps);
-    look->_frontLights = names.frontLamps;
-    look->_RLSpawnPos = at("RearLampsPos", kTrafficRearLamps);
-    look->_RrontLights = names.rearLamps;
-    look->_roofSpawnPos = at("RoofPos", kTrafficRoof);
-    look->_roofs = names.roofs;
-    look->_hoodSpawnPos = at("HoodPos", kTrafficHood);
-    look->_hoods = names.hoods;
-    for (const Vec3& w : kTrafficWheels) look->_ringSpawnPos.push_back(at("WheelPos", w));
-    look->_rings = names.rims;
+    look->_fLSpawnPos = at("FrontLampsPos", shape.frontLamps);
+    look->_frontLights = shape.frontLampParts;
+    look->_RLSpawnPos = at("RearLampsPos", shape.rearLamps);
+    look->_RrontLights = shape.rearLampParts;
+    look->_roofSpawnPos = at("RoofPos", shape.roof);
+    look->_roofs = shape.roofParts;
+    look->_hoodSpawnPos = at("HoodPos", shape.hood);
+    look->_hoods = shape.hoodParts;
+    for (const Vec3& w : shape.wheels) {
+        GameObject* wheel = at("WheelPos", w);
+        // A rim faces +x: the left wheels turn round to face out.
+        if (w.x < 0) wheel->localRotation = Quat::Euler(0, 180, 0);
+        look->_ringSpawnPos.push_back(wheel);
+    }
+    look->_rings = shape.rimParts;
     look->colors.assign(std::begin(kTrafficColours), std::end(kTrafficColours));
     look->_bodyColor = paint;
     // No start speed (`carController` stays empty): the traffic is created once, at the city's
@@ -989,10 +904,14 @@ void RegisterWorldPrefabs(Engine& engine)
                                                   ", \"minKmh\": " + std::to_string(Num(*traffic, "minKmh", 30)) +
                                                   ", \"maxKmh\": " + std::to_string(Num(*traffic, "maxKmh", 50)) + "}");
             }
-    RegisterTrafficLooks(engine);
     // One icon for every car's zone: drawn per car, a thousand cars took a second to spawn.
     TexturePtr icon = ui::DiscPicture("NearMiss", 40, {0.3f, 0.9f, 0.4f, 1});
-    engine.resources.RegisterPrefab("TrafficCar", [nearMissKmh, icon](GameObject& root) { BuildTrafficCar(root, nearMissKmh, icon); });
+    // The bodies are dealt in turn, so any few cars in a street wear different ones.
+    std::shared_ptr<const std::vector<TrafficBody>> bodies = RegisterTrafficLooks(engine);
+    engine.resources.RegisterPrefab("TrafficCar", [nearMissKmh, icon, bodies, next = std::make_shared<std::size_t>(0)](GameObject& root) {
+        if (bodies->empty()) return;
+        BuildTrafficCar(root, nearMissKmh, icon, (*bodies)[(*next)++ % bodies->size()]);
+    });
     std::shared_ptr<const PoliceLook> police = MakePoliceLook(engine.resources);
     engine.resources.RegisterPrefab("Police", [police](GameObject& root) { BuildPoliceGroup(root, police.get()); });
     engine.resources.RegisterPrefab("Timer", [](GameObject& root) { root.AddComponent<TimerCountDown>(); });

@@ -1,0 +1,308 @@
+#include "scenes/traffic_looks.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/kits/vehicle_kit.h"
+#include "platform/mesh_shapes.h"
+#include "platform/scene.h"
+#include "scenes/car_mesh.h"
+#include "scenes/car_models.h"
+#include "scenes/car_roster.h"
+#include "scenes/world_parts.h"
+
+namespace sg {
+namespace {
+
+/// The bodies a city's traffic is made of, most often first: the n-th entry of a style takes the
+/// roster's n-th model of that style, so there are two sedans and two hatches.
+const std::vector<BodyStyle> kTrafficStyles = {BodyStyle::Sedan,  BodyStyle::Hatch, BodyStyle::Suv,   BodyStyle::Van,   BodyStyle::Sedan,
+                                               BodyStyle::Pickup, BodyStyle::Hatch, BodyStyle::Coupe, BodyStyle::Sports};
+
+MaterialPtr Glow(std::string name, Color color, float glow)
+{
+    auto m = Paint(std::move(name), color);
+    m->SetColor("_EmissionColor", {color.r * glow, color.g * glow, color.b * glow, 1});
+    return m;
+}
+
+/// The materials every traffic car shares; only the body paint is its own.
+struct TrafficPaints {
+    MaterialPtr glass, trim, lamp, tail, taxi, stripe, tyre, rims[3];
+};
+
+TrafficPaints MakeTrafficPaints()
+{
+    TrafficPaints p;
+    // Opaque: there is no cabin inside to see.
+    p.glass = Paint("Traffic Glass", {0.09f, 0.11f, 0.14f, 1});
+    p.glass->SetFloat("_Metallic", 0.6f);
+    p.trim = Paint("Traffic Trim", {0.08f, 0.08f, 0.09f, 1});
+    p.lamp = Glow("Traffic Lamp", {1, 0.95f, 0.8f, 1}, 0.6f);
+    p.tail = Glow("Traffic Tail", {0.95f, 0.1f, 0.08f, 1}, 0.6f);
+    p.taxi = Glow("Traffic Taxi", {1, 0.8f, 0.1f, 1}, 0.6f);
+    p.stripe = Paint("Traffic Stripe", {0.95f, 0.95f, 0.95f, 1});
+    p.tyre = Paint("Traffic Tyre", {0.05f, 0.05f, 0.05f, 1});
+    p.rims[0] = Paint("Traffic Chrome", {0.75f, 0.76f, 0.8f, 1});
+    p.rims[0]->SetFloat("_Metallic", 0.8f);
+    p.rims[1] = Paint("Traffic Dark Rim", {0.16f, 0.16f, 0.17f, 1});
+    p.rims[2] = Paint("Traffic Gold", {0.85f, 0.65f, 0.2f, 1});
+    p.rims[2]->SetFloat("_Metallic", 0.6f);
+    return p;
+}
+
+/// A part model that is one mesh in one material, centred on its spawn point.
+void RegisterSolid(Engine& engine, const std::string& name, Mesh mesh, MaterialPtr material)
+{
+    engine.resources.RegisterPrefab(name, [mesh = std::move(mesh), material = std::move(material)](GameObject& root) {
+        auto* r = root.AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->materials = {material};
+        r->castShadows = false;
+    });
+}
+
+/// A pair of lenses, one each side at +-x, in one mesh.
+void AddPair(MeshData& m, float x, const Vec3& size, float bevel)
+{
+    for (float side : {-1.0f, 1.0f}) AddBevelBox(m, {side * x, 0, 0}, size, bevel);
+}
+
+/// Two round lamps a side: octagons, as a low-poly lens reads from a few metres.
+void AddTwinRounds(MeshData& m, float x, float width, float height, float depth)
+{
+    const float d = std::min(height, width * 0.48f);
+    for (float side : {-1.0f, 1.0f})
+        for (float k : {-1.0f, 1.0f}) AddBevelBox(m, {side * x + k * d * 0.52f, 0, 0}, {d, d, depth}, d * 0.29f);
+}
+
+/// Two stripes over the hood, following its line from the windscreen to the nose.
+MeshData HoodStripes(const CarSpec& spec, float from, float to, const Vec3& at)
+{
+    MeshData m;
+    MeshBuilder b(m);
+    constexpr int kSteps = 8;
+    for (float x : {-0.16f, 0.16f})
+        for (int i = 0; i < kSteps; ++i) {
+            const float z0 = from + (to - from) * float(i) / kSteps, z1 = from + (to - from) * float(i + 1) / kSteps;
+            const float y0 = CarBodyTopAt(spec, z0) + 0.006f - at.y, y1 = CarBodyTopAt(spec, z1) + 0.006f - at.y;
+            b.FlatQuad({x - 0.07f, y0, z0 - at.z}, {x + 0.07f, y0, z0 - at.z}, {x + 0.07f, y1, z1 - at.z}, {x - 0.07f, y1, z1 - at.z},
+                       {0, 1, 0});
+        }
+    return m;
+}
+
+/// The lower body and roof in one mesh, the glass in another, the trim and bumpers in a third;
+/// all moved into the space of an object standing at `origin` in the car.
+struct Shell {
+    MeshData paint, glass, trim;
+};
+
+Shell ShellOf(const CarSpec& spec, const CarMeshes& m, const Vec3& origin)
+{
+    Shell s;
+    const Vec3 bodyAt = spec.design.bodyCenter;
+    Append(s.paint, *m.body.data, bodyAt - origin);
+    Append(s.paint, *m.roof.data, -origin);
+    Append(s.glass, *m.glass.data, m.cabinCentre - origin);
+    Append(s.trim, *m.trim.data, -origin);
+    const float lower = spec.design.bodySize.y, front = spec.design.bodySize.z * 0.5f;
+    Append(s.trim, *m.bumperFront.data, bodyAt + Vec3{0, -lower * 0.3f, front} - origin);
+    Append(s.trim, *m.bumperRear.data, bodyAt + Vec3{0, -lower * 0.3f, -front} - origin);
+    return s;
+}
+
+TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPaints& paints)
+{
+    const CarMeshes m = BuildCarMeshes(spec);
+    const CarBodyShape b = CarBodyShapeOf(spec);
+    TrafficBody t;
+    t.model = spec.name;
+    Shell shell = ShellOf(spec, m, kTrafficBodyAt);
+    t.paint = CustomMesh(std::move(shell.paint));
+    t.glass = CustomMesh(std::move(shell.glass));
+    t.trim = CustomMesh(std::move(shell.trim));
+    t.glassMaterial = paints.glass;
+    t.trimMaterial = paints.trim;
+    t.frontLamps = {0, m.frontLampAt[1].y, m.frontLampAt[1].z};
+    t.rearLamps = {0, m.rearLampAt[1].y, m.rearLampAt[1].z};
+    t.roof = m.roofCentre;
+    const float hoodZ = m.hoodBack + (b.front - m.hoodBack) * 0.4f;
+    t.hood = {0, CarBodyTopAt(spec, hoodZ), hoodZ};
+    const float x = b.wheelX, z = b.wheelZ, y = b.wheelRadius;
+    const Vec3 wheels[4] = {{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}};
+    std::copy(std::begin(wheels), std::end(wheels), t.wheels);
+
+    const std::string prefix = spec.name + " Traffic";
+    auto part = [&](std::vector<std::string>& list, const std::string& kind, Mesh mesh, const MaterialPtr& material) {
+        const std::string name = prefix + kind + std::to_string(list.size());
+        RegisterSolid(engine, name, std::move(mesh), material);
+        list.push_back(name);
+    };
+    auto none = [&](std::vector<std::string>& list, const std::string& kind) {
+        const std::string name = prefix + kind + std::to_string(list.size());
+        engine.resources.RegisterPrefab(name, [](GameObject&) {});
+        list.push_back(name);
+    };
+
+    // Lamps: the model's own pair, twin round lamps, a light bar across the nose or the tail.
+    const float lampX = m.frontLampAt[1].x, tailX = m.rearLampAt[1].x;
+    const Vec3 lamp = m.frontLampSize, tail = m.rearLampSize;
+    MeshData f0, f1, f2, r0, r1, r2;
+    AddPair(f0, lampX, lamp, 0.02f);
+    AddTwinRounds(f1, lampX, lamp.x, lamp.y, lamp.z);
+    AddBevelBox(f2, {}, {lampX * 2 + lamp.x, std::max(0.05f, lamp.y * 0.5f), lamp.z}, 0.015f);
+    AddPair(r0, tailX, tail, 0.015f);
+    AddTwinRounds(r1, tailX, std::max(tail.x, 0.16f), std::min(tail.y, 0.1f), tail.z);
+    AddBevelBox(r2, {}, {tailX * 2 + tail.x, std::min(tail.y, 0.07f), tail.z}, 0.012f);
+    part(t.frontLampParts, "LampF", CustomMesh(std::move(f0)), paints.lamp);
+    part(t.frontLampParts, "LampF", CustomMesh(std::move(f1)), paints.lamp);
+    part(t.frontLampParts, "LampF", CustomMesh(std::move(f2)), paints.lamp);
+    part(t.rearLampParts, "LampR", CustomMesh(std::move(r0)), paints.tail);
+    part(t.rearLampParts, "LampR", CustomMesh(std::move(r1)), paints.tail);
+    part(t.rearLampParts, "LampR", CustomMesh(std::move(r2)), paints.tail);
+
+    // Roofs: bare, a rack, a roof box, a taxi sign; sized to this roof.
+    const float roofW = m.roofSize.x, roofL = m.roofSize.z;
+    none(t.roofParts, "Roof");
+    MeshData rack, box, taxi;
+    for (float side : {-1.0f, 1.0f}) {
+        AddBevelBox(rack, {side * roofW * 0.4f, 0.05f, 0}, {0.05f, 0.06f, roofL * 0.85f}, 0.015f);
+        AddBox(rack, {0, 0.09f, side * roofL * 0.28f}, {roofW * 0.86f, 0.03f, 0.05f});
+    }
+    AddBevelBox(box, {0, 0.16f, -roofL * 0.05f}, {roofW * 0.68f, 0.24f, roofL * 0.7f}, 0.07f);
+    AddBevelBox(taxi, {0, 0.1f, 0}, {std::min(0.62f, roofW * 0.6f), 0.18f, 0.22f}, 0.05f);
+    part(t.roofParts, "Roof", CustomMesh(std::move(rack)), paints.trim);
+    part(t.roofParts, "Roof", CustomMesh(std::move(box)), paints.trim);
+    part(t.roofParts, "Roof", CustomMesh(std::move(taxi)), paints.taxi);
+
+    // Hoods: bare, a scoop, two stripes from the windscreen to the nose.
+    none(t.hoodParts, "Hood");
+    MeshData scoop;
+    AddBevelBox(scoop, {0, 0.03f, 0}, {0.5f, 0.1f, 0.46f}, 0.04f);
+    part(t.hoodParts, "Hood", CustomMesh(std::move(scoop)), paints.trim);
+    part(t.hoodParts, "Hood", CustomMesh(HoodStripes(spec, m.hoodBack + 0.04f, b.front - 0.08f, t.hood)), paints.stripe);
+
+    // Rims: chrome with five spokes, dark with six, gold with eight; each a tyre with its rim,
+    // facing +x (the car turns the left wheels' spawn points round).
+    const int spokes[3] = {5, 6, 8};
+    for (int i = 0; i < 3; ++i) {
+        // Twelve sides: a traffic car is seldom seen from closer than a few metres.
+        const CarWheelMeshes w = BuildWheelMeshes(spec, spokes[i], 12);
+        const std::string name = prefix + "Rim" + std::to_string(i);
+        engine.resources.RegisterPrefab(name, [tyre = w.tyre, rim = w.rimRight, tyrePaint = paints.tyre, rimPaint = paints.rims[i]](GameObject& root) {
+            auto* r = root.AddComponent<MeshRenderer>();
+            r->mesh = tyre;
+            r->materials = {tyrePaint};
+            r->castShadows = false;
+            GameObject* face = root.GetScene().CreateObject("Rim", &root);
+            auto* f = face->AddComponent<MeshRenderer>();
+            f->mesh = rim;
+            f->materials = {rimPaint};
+            f->castShadows = false;
+        });
+        t.rimParts.push_back(name);
+    }
+    return t;
+}
+
+} // namespace
+
+std::vector<const CarSpec*> PickModels(const std::vector<CarSpec>& roster, const std::vector<BodyStyle>& styles)
+{
+    std::vector<const CarSpec*> picked;
+    for (BodyStyle style : styles)
+        for (std::size_t i = 1; i < roster.size(); ++i) {
+            const CarSpec* spec = &roster[i];
+            if (spec->style != style || spec->SirenRoof || std::find(picked.begin(), picked.end(), spec) != picked.end()) continue;
+            picked.push_back(spec);
+            break;
+        }
+    return picked;
+}
+
+std::shared_ptr<const std::vector<TrafficBody>> RegisterTrafficLooks(Engine& engine)
+{
+    auto bodies = std::make_shared<std::vector<TrafficBody>>();
+    const std::vector<CarSpec> roster = LoadRoster(engine.resources);
+    const TrafficPaints paints = MakeTrafficPaints();
+    for (const CarSpec* spec : PickModels(roster, kTrafficStyles)) bodies->push_back(MakeTrafficBody(engine, *spec, paints));
+    return bodies;
+}
+
+void DressTrafficBody(GameObject& bodyObject, const TrafficBody& body, const MaterialPtr& paint)
+{
+    auto* r = bodyObject.AddComponent<MeshRenderer>();
+    r->mesh = body.paint;
+    r->materials = {paint};
+    auto piece = [&](const char* name, const Mesh& mesh, const MaterialPtr& material) {
+        auto* p = bodyObject.GetScene().CreateObject(name, &bodyObject)->AddComponent<MeshRenderer>();
+        p->mesh = mesh;
+        p->materials = {material};
+        p->castShadows = false;
+    };
+    piece("Glass", body.glass, body.glassMaterial);
+    piece("Trim", body.trim, body.trimMaterial);
+}
+
+std::shared_ptr<const RacerLook> MakeRacerLook(const CarSpec& model, Vec3 bodySize, Vec3 bodyCentre, float track, float wheelbase,
+                                               float wheelRadius)
+{
+    CarSpec spec = model;
+    VehicleDesign& d = spec.design;
+    d.bodySize = bodySize;
+    d.bodyCenter = bodyCentre;
+    d.trackWidth = track;
+    d.wheelbase = wheelbase;
+    d.wheelRadius = wheelRadius;
+    d.wheelHeight = wheelRadius + 0.02f;
+    const CarMeshes m = BuildCarMeshes(spec);
+    auto look = std::make_shared<RacerLook>();
+    Shell shell = ShellOf(spec, m, {});
+    look->paint = CustomMesh(std::move(shell.paint));
+    look->glass = CustomMesh(std::move(shell.glass));
+    look->trim = CustomMesh(std::move(shell.trim));
+    MeshData front, rear;
+    for (int i = 0; i < 2; ++i) {
+        Append(front, *m.frontLamp.data, m.frontLampAt[i]);
+        Append(rear, *m.rearLamp.data, m.rearLampAt[i]);
+    }
+    look->frontLamp = CustomMesh(std::move(front));
+    look->rearLamp = CustomMesh(std::move(rear));
+    look->tyre = m.tyre;
+    look->rimLeft = m.rimLeft;
+    look->rimRight = m.rimRight;
+    const TrafficPaints paints = MakeTrafficPaints();
+    look->glassMaterial = paints.glass;
+    look->trimMaterial = paints.trim;
+    look->lampMaterial = paints.lamp;
+    look->tailMaterial = paints.tail;
+    look->tyreMaterial = paints.tyre;
+    look->rimMaterial = paints.rims[1];
+    return look;
+}
+
+void DressRacer(GameObject& car, const RacerLook& look, const MaterialPtr& paint)
+{
+    Scene& scene = car.GetScene();
+    GameObject* holder = scene.CreateObject("Look", &car);
+    auto piece = [&](GameObject* parent, const char* name, const Mesh& mesh, const MaterialPtr& material, bool shadows) {
+        auto* r = scene.CreateObject(name, parent)->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->materials = {material};
+        r->castShadows = shadows;
+    };
+    piece(holder, "Body", look.paint, paint, true);
+    piece(holder, "Glass", look.glass, look.glassMaterial, false);
+    piece(holder, "Trim", look.trim, look.trimMaterial, false);
+    piece(holder, "FrontLamps", look.frontLamp, look.lampMaterial, false);
+    piece(holder, "RearLamps", look.rearLamp, look.tailMaterial, false);
+    for (int i = 0; i < 4; ++i)
+        if (GameObject* wheel = car.FindChild(kWheelObjectNames[i])) {
+            piece(wheel, "Tyre", look.tyre, look.tyreMaterial, true);
+            piece(wheel, "Rim", i % 2 == 0 ? look.rimLeft : look.rimRight, look.rimMaterial, false);
+        }
+}
+
+} // namespace sg

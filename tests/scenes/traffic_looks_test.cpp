@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "scenes/traffic_looks.h"
+
+namespace sg {
+namespace {
+
+struct Extent {
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    void Add(const Vec3& p)
+    {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+};
+
+Extent ExtentOf(const Mesh& mesh, const Vec3& at)
+{
+    Extent e;
+    for (const MeshVertex& v : mesh.data->vertices) e.Add(Vec3{v.position[0], v.position[1], v.position[2]} + at);
+    return e;
+}
+
+// The random parts are made per body, so each must sit on its own body: lamps on the nose and
+// tail, the roof parts on the roof, the hood parts on the hood, the wheels under the arches.
+TEST(TrafficLooks, EveryBodysPartsSitOnThatBody)
+{
+    Engine engine;
+    engine.resources.SetAssetRoot(SG_ASSET_DIR);
+    const auto bodies = RegisterTrafficLooks(engine);
+    ASSERT_GE(bodies->size(), 7u);
+    std::set<std::string> models;
+    for (const TrafficBody& body : *bodies) {
+        SCOPED_TRACE(body.model);
+        models.insert(body.model);
+        const Extent shell = ExtentOf(body.paint, kTrafficBodyAt);
+        EXPECT_NEAR(body.roof.y, shell.hi.y, 0.02f);
+        EXPECT_NEAR(body.frontLamps.z, shell.hi.z, 0.05f);
+        EXPECT_NEAR(body.rearLamps.z, shell.lo.z, 0.05f);
+        EXPECT_GT(body.hood.z, 0);
+        EXPECT_LT(body.hood.y, body.roof.y - 0.3f);
+        EXPECT_GT(body.hood.y, shell.lo.y + 0.3f);
+        for (const Vec3& w : body.wheels) {
+            EXPECT_LT(std::abs(w.x), shell.hi.x);
+            EXPECT_LT(std::abs(w.z), shell.hi.z - 0.4f);
+        }
+        // Every part spawns, and its pieces stay within the body's width and near its mount.
+        for (const auto* list : {&body.frontLampParts, &body.rearLampParts, &body.roofParts, &body.hoodParts, &body.rimParts}) {
+            ASSERT_GE(list->size(), 3u);
+            for (const std::string& name : *list) {
+                SCOPED_TRACE(name);
+                GameObject* part = engine.Spawn(name, nullptr);
+                ASSERT_NE(part, nullptr);
+                if (auto* r = part->GetComponent<MeshRenderer>()) {
+                    const Extent e = ExtentOf(r->mesh, {});
+                    EXPECT_LT(std::max(-e.lo.x, e.hi.x), shell.hi.x);
+                    EXPECT_LT(std::max(-e.lo.z, e.hi.z), 0.5f * (shell.hi.z - shell.lo.z));
+                    EXPECT_LT(std::max(-e.lo.y, e.hi.y), 0.45f);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(models.size(), bodies->size()) << "each body a model of its own";
+}
+
+} // namespace
+} // namespace sg
