@@ -28,6 +28,19 @@ std::string Short(float v)
     return b;
 }
 
+bool CarNameFits(std::string_view name)
+{
+    return !name.empty() && name.size() <= GhostRun::kMaxCarName && name.find_first_of(";,") == std::string_view::npos;
+}
+
+/// The model of the player's car: its object is named after it, with the spawn suffix.
+std::string PlayerModel(const GameObject& body)
+{
+    std::string_view name = body.name;
+    if (name.ends_with(keys::OwnKeys::kCloneSuffix)) name.remove_suffix(keys::OwnKeys::kCloneSuffix.size());
+    return CarNameFits(name) ? std::string(name) : std::string();
+}
+
 } // namespace
 
 bool GhostRun::At(float t, Pose& out) const
@@ -46,9 +59,10 @@ bool GhostRun::At(float t, Pose& out) const
     return true;
 }
 
+
 std::string GhostRun::Format() const
 {
-    std::string s = "v1;" + Short(points);
+    std::string s = car.empty() ? "v1;" + Short(points) : "v2;" + car + ";" + Short(points);
     for (const Pose& p : poses) s += ";" + Short(p.x) + "," + Short(p.z) + "," + Short(p.yaw);
     return s;
 }
@@ -56,8 +70,15 @@ std::string GhostRun::Format() const
 GhostRun GhostRun::Parse(std::string_view text)
 {
     GhostRun r;
-    if (text.substr(0, 3) != "v1;") return r;
+    const bool withCar = text.starts_with("v2;");
+    if (!withCar && !text.starts_with("v1;")) return r;
     std::size_t pos = 3;
+    if (withCar) {
+        const std::size_t end = text.find(';', pos);
+        if (end == std::string_view::npos || !CarNameFits(text.substr(pos, end - pos))) return r;
+        r.car = text.substr(pos, end - pos);
+        pos = end + 1;
+    }
     auto number = [&](float& v) {
         auto [p, ec] = std::from_chars(text.data() + pos, text.data() + text.size(), v);
         if (ec != std::errc() || !std::isfinite(v) || std::abs(v) > 1e6f) return false;
@@ -102,7 +123,7 @@ void DriftGhost::Update()
     if (ghost) {
         ghost->SetActive(shown);
         if (shown) {
-            ghost->localPosition = {pose.x, 0.75f, pose.z};
+            ghost->localPosition = {pose.x, 0, pose.z};
             ghost->localRotation = Quat::Euler(0, pose.yaw, 0);
         }
     }
@@ -117,6 +138,15 @@ void DriftGhost::Begin(int place)
     m_run = {};
     m_best = GhostRun::Parse(Store().GetString(keys::DriftGhost(place)));
     bestPoints = m_best.points;
+    VehicleKit* kit = Kits().vehicles;
+    VehicleController* car = kit ? kit->PlayerVehicle() : nullptr;
+    if (GameObject* body = car ? car->Object() : nullptr) m_run.car = PlayerModel(*body);
+    // The ghost wears the kept run's car, or the player's when that run did not say.
+    const std::string& model = m_best.car.empty() ? m_run.car : m_best.car;
+    if (ghost && dress && !model.empty() && model != m_dressedAs) {
+        dress(*ghost, model);
+        m_dressedAs = model;
+    }
 }
 
 void DriftGhost::Finish()

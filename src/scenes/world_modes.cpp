@@ -2,6 +2,8 @@
 // and courses, from assets/world.json.
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
+#include "scenes/car_mesh.h"
+#include "scenes/car_roster.h"
 #include "scenes/ui_builders.h"
 #include "scenes/city_props.h"
 #include "scenes/car_roster.h"
@@ -71,6 +75,46 @@ public:
         SG_FIELD(d, Busy);
     }
 };
+
+/// The ghost's paints: every part of the car in one see-through glowing blue, the glass fainter.
+CarLookPaints GhostPaints()
+{
+    auto glow = [](const char* name, float alpha, float light) {
+        MaterialPtr m = Paint(name, {0.55f, 0.9f, 1, alpha});
+        m->SetColor("_EmissionColor", {0.2f * light, 0.42f * light, 0.5f * light, 1});
+        return m;
+    };
+    CarLookPaints p;
+    p.body = glow("Drift Ghost", 0.38f, 1);
+    p.glass = glow("Drift Ghost Glass", 0.15f, 0.6f);
+    p.trim = p.tyre = p.rim = glow("Drift Ghost Trim", 0.3f, 0.5f);
+    p.frontLamp = p.rearLamp = glow("Drift Ghost Lamp", 0.6f, 1.8f);
+    return p;
+}
+
+/// Dresses the ghost as a model of the roster: the model's generated body with its wheels, made on
+/// the first run of that model and kept (hidden) for the next. Nothing on it collides or casts a
+/// shadow.
+std::function<void(GameObject&, std::string_view)> GhostDresser(const Resources& resources)
+{
+    struct Wardrobe {
+        std::vector<CarSpec> roster;
+        CarLookPaints paints = GhostPaints();
+    };
+    auto wardrobe = std::make_shared<Wardrobe>();
+    wardrobe->roster = LoadRoster(resources);
+    return [wardrobe](GameObject& ghost, std::string_view model) {
+        const auto spec = std::find_if(wardrobe->roster.begin(), wardrobe->roster.end(), [&](const CarSpec& c) { return c.name == model; });
+        if (spec == wardrobe->roster.end()) return;
+        for (GameObject* look : ghost.Children()) look->SetActive(look->name == model);
+        if (ghost.FindChild(model)) return;
+        GameObject* look = ghost.GetScene().CreateObject(std::string(model), &ghost);
+        AddCarLook(*look, *spec, BuildCarMeshes(*spec), wardrobe->paints, true);
+        std::vector<MeshRenderer*> parts;
+        look->GetComponentsInChildren(parts, true);
+        for (MeshRenderer* part : parts) part->castShadows = false;
+    };
+}
 
 } // namespace
 
@@ -123,13 +167,9 @@ void BuildDriftMissions(Scene& scene, GameObject* hud, const json::Value* root, 
     auto* ghosts = scene.CreateObject("DriftGhost")->AddComponent<DriftGhost>();
     ghosts->mission = mission;
     GameObject* ghost = scene.CreateObject("DriftGhostCar");
-    auto* body = ghost->AddComponent<MeshRenderer>();
-    body->mesh.kind = MeshKind::Box;
-    body->mesh.size = {1.8f, 1.3f, 4.3f};
-    body->materials.push_back(Paint("Drift Ghost", {0.55f, 0.9f, 1, 0.35f}));
-    body->castShadows = false;
     ghost->SetActive(false);
     ghosts->ghost = ghost;
+    ghosts->dress = GhostDresser(scene.GetEngine().resources);
 
     // The running mission: seconds left and the target, under the drift score.
     GameObject* running = ui::Panel(scene, "DriftMissionObj", hud, {980, 210, 280, 90});

@@ -23,7 +23,12 @@ TEST(GhostRun, ReadsBackAndReplaysBetweenSamples)
     EXPECT_NEAR(p.yaw, 180, 1e-3f);
     EXPECT_FALSE(back.At(0.25f, p)); // past the last sample
     EXPECT_FALSE(back.At(-1, p));
-    for (const char* text : {"", "v2;1;0,0,0", "v1;x", "v1;1;0,0", "v1;1;0,0,0;", "v1;1;nan,0,0", "v1;1;0,0,1e30"}) {
+    // The car driven comes back with the run; a run kept without one reads with none.
+    r.car = "Rook";
+    EXPECT_EQ(GhostRun::Parse(r.Format()).car, "Rook");
+    EXPECT_EQ(GhostRun::Parse(r.Format()).poses.size(), 3u);
+    EXPECT_EQ(GhostRun::Parse("v1;3;0,0,0;1,1,0").car, "");
+    for (const char* text : {"", "v3;1;0,0,0", "v2;;1;0,0,0", "v2;Rook", "v1;x", "v1;1;0,0", "v1;1;0,0,0;", "v1;1;nan,0,0", "v1;1;0,0,1e30"}) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(GhostRun::Parse(text).poses.empty());
     }
