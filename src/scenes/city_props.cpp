@@ -1,6 +1,9 @@
 #include "scenes/city_props.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "platform/game_object.h"
 #include "platform/mesh_shapes.h"
@@ -179,6 +182,201 @@ Mesh CameraHousing()
     Append(m, Turned(lens, Quat::Euler(0, 90, 0)), {0, 0, -0.4f});
     // A sun visor over the lens.
     AddBox(m, {0, 0.22f, -0.48f}, {0.5f, 0.04f, 0.3f});
+    return CustomMesh(std::move(m));
+}
+
+namespace {
+
+constexpr int kCell = 64;
+constexpr int kSignColumns = 4, kSignRows = 2;
+/// Cells of the sign picture, as (column, row).
+enum SignCell { LimitCell, StopCell, GiveWayCell, GreyCell };
+
+/// 5 x 7 letters for the few words the signs carry.
+const char* Glyph(char c)
+{
+    switch (c) {
+    case '0': return "01110100011001110101110011000101110";
+    case '5': return "11111100001111000001000011000101110";
+    case 'S': return "01111100001000001110000010000111110";
+    case 'T': return "11111001000010000100001000010000100";
+    case 'O': return "01110100011000110001100011000101110";
+    case 'P': return "11110100011000111110100001000010000";
+    }
+    return "00000000000000000000000000000000000";
+}
+
+void Text(Texture& t, const char* text, int cx, int cy, int scale, const Color& c)
+{
+    const int n = int(std::strlen(text));
+    const int width = n * 5 * scale + (n - 1) * scale;
+    int x0 = cx - width / 2;
+    const int y0 = cy - 7 * scale / 2;
+    for (int k = 0; k < n; ++k, x0 += 6 * scale) {
+        const char* g = Glyph(text[k]);
+        for (int gy = 0; gy < 7; ++gy)
+            for (int gx = 0; gx < 5; ++gx)
+                if (g[gy * 5 + gx] == '1')
+                    for (int sy = 0; sy < scale; ++sy)
+                        for (int sx = 0; sx < scale; ++sx) t.SetPixel(x0 + gx * scale + sx, y0 + gy * scale + sy, c);
+    }
+}
+
+/// Paints one cell (or `wide` cells) from a function of the point in -1..1 (y up).
+template <class F> void PaintCell(Texture& t, int column, int row, int wide, F colourAt)
+{
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < kCell * wide; ++x) {
+            const float u = ((float(x) + 0.5f) / float(kCell * wide)) * 2 - 1, v = 1 - ((float(y) + 0.5f) / kCell) * 2;
+            t.SetPixel(column * kCell + x, row * kCell + y, colourAt(u, v));
+        }
+}
+
+/// The point (u, v) in -1..1 of a cell, as picture coordinates.
+std::pair<float, float> CellUv(int column, int row, int wide, float u, float v)
+{
+    return {(float(column) + (u + 1) * 0.5f * float(wide)) / kSignColumns, (float(row) + (1 - v) * 0.5f) / kSignRows};
+}
+
+/// A flat polygon (a fan round its centre) cut from a cell, facing `out`; `points` in -1..1 of
+/// the cell, scaled by `half` (across, up) into the plane spanned by `across` and `up`.
+void Plate(MeshBuilder& b, const Vec3& centre, const Vec3& across, const Vec3& up, const Vec3& out, Vec3 half,
+           const std::vector<std::pair<float, float>>& points, int column, int row, int wide)
+{
+    auto vertex = [&](float u, float v) {
+        const auto [tu, tv] = CellUv(column, row, wide, u, v);
+        return b.Vertex(centre + across * (u * half.x) + up * (v * half.y), out, tu, tv);
+    };
+    const std::uint32_t c = vertex(0, 0);
+    std::vector<std::uint32_t> ring;
+    for (const auto& [u, v] : points) ring.push_back(vertex(u, v));
+    for (std::size_t i = 0; i < ring.size(); ++i) b.Triangle(c, ring[i], ring[(i + 1) % ring.size()], out);
+}
+
+std::vector<std::pair<float, float>> Polygon(int sides, float turn)
+{
+    std::vector<std::pair<float, float>> p;
+    for (int i = 0; i < sides; ++i) {
+        const float a = turn + float(i) / float(sides) * 2 * 3.14159265f;
+        p.push_back({std::cos(a), std::sin(a)});
+    }
+    return p;
+}
+
+/// A square post from the ground to `height`, in the grey of the sign picture.
+void Post(MeshBuilder& b, const Vec3& at, float height)
+{
+    const auto [u, v] = CellUv(GreyCell, 0, 1, 0, 0);
+    const float w = 0.04f;
+    const Vec3 sides[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vec3& n : sides) {
+        const Vec3 t{n.z, 0, -n.x};
+        const Vec3 base = at + n * w;
+        const std::uint32_t i = b.Vertex(base - t * w, n, u, v);
+        b.Vertex(base + t * w, n, u, v);
+        b.Vertex(base + t * w + Vec3{0, height, 0}, n, u, v);
+        b.Vertex(base - t * w + Vec3{0, height, 0}, n, u, v);
+        b.Quad(i, i + 1, i + 2, i + 3, n);
+    }
+}
+
+/// One sign: its post or posts and its plate, the face cut from the picture and the back grey.
+void Sign(MeshBuilder& b, const Vec3& foot, const Vec3& facing, JunctionSigns::In kind, bool limit)
+{
+    const Vec3 up{0, 1, 0};
+    // The picture's right as a driver facing the sign sees it.
+    const Vec3 across{-facing.z, 0, facing.x};
+    std::vector<std::pair<float, float>> shape;
+    int column = LimitCell, row = 0, wide = 1;
+    Vec3 half{0.34f, 0.34f, 0};
+    float centreY = 2.1f;
+    if (limit) {
+        shape = Polygon(16, 0);
+    } else if (kind == JunctionSigns::Stop) {
+        column = StopCell;
+        shape = Polygon(8, 3.14159265f / 8);
+        half = {0.38f, 0.38f, 0};
+    } else if (kind == JunctionSigns::GiveWay) {
+        column = GiveWayCell;
+        shape = {{-1, 0.75f}, {0, -1}, {1, 0.75f}};
+        half = {0.42f, 0.42f, 0};
+    } else {
+        column = 0, row = 1, wide = 2;
+        shape = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        half = {0.7f, 0.35f, 0};
+        centreY = 2.6f;
+    }
+    const Vec3 centre = foot + up * centreY + facing * 0.05f;
+    Plate(b, centre, across, up, facing, half, shape, column, row, wide);
+    // The back: the same outline in the posts' grey.
+    const auto [gu, gv] = CellUv(GreyCell, 0, 1, 0, 0);
+    const std::uint32_t first = b.Count();
+    for (const auto& [u, v] : shape) b.Vertex(centre - facing * 0.01f + across * (u * half.x) + up * (v * half.y), -facing, gu, gv);
+    for (std::uint32_t i = 1; i + 1 < std::uint32_t(shape.size()); ++i) b.Triangle(first, first + i, first + i + 1, -facing);
+    const float top = centreY + half.y * 0.8f;
+    if (wide == 2)
+        for (float s : {-0.45f, 0.45f}) Post(b, foot + across * s, top);
+    else
+        Post(b, foot, top);
+}
+
+} // namespace
+
+TexturePtr SignPicture()
+{
+    auto t = std::make_shared<Texture>("Road Signs", kCell * kSignColumns, kCell * kSignRows);
+    const Color red{0.8f, 0.08f, 0.08f, 1}, white{0.95f, 0.95f, 0.93f, 1}, blue{0.1f, 0.3f, 0.65f, 1}, grey{0.55f, 0.56f, 0.58f, 1};
+    const Color black{0.08f, 0.08f, 0.08f, 1};
+    PaintCell(*t, LimitCell, 0, 1, [&](float u, float v) { return u * u + v * v > 0.72f * 0.72f ? red : white; });
+    Text(*t, "50", LimitCell * kCell + kCell / 2, kCell / 2, 3, black);
+    PaintCell(*t, StopCell, 0, 1, [&](float u, float v) {
+        const float d = std::max({std::abs(u), std::abs(v), (std::abs(u) + std::abs(v)) * 0.7071f});
+        return d > 0.86f && d < 0.93f ? white : red;
+    });
+    Text(*t, "STOP", StopCell * kCell + kCell / 2, kCell / 2, 2, white);
+    PaintCell(*t, GiveWayCell, 0, 1, [&](float u, float v) {
+        // Inside the triangle (-1, 0.75), (1, 0.75), (0, -1) by more than the border: white.
+        const float top = 0.75f - v, side = (v + 1) - 1.75f * std::abs(u);
+        return std::min(top, side * 0.5f) > 0.2f ? white : red;
+    });
+    PaintCell(*t, GreyCell, 0, 1, [&](float, float) { return grey; });
+    PaintCell(*t, 0, 1, 2, [&](float u, float v) {
+        if (std::abs(u) > 0.95f || std::abs(v) > 0.9f) return white;
+        if (std::abs(u) > 0.91f || std::abs(v) > 0.82f) return blue;
+        // Three arrows: left, ahead, right.
+        const float x = u * 2;
+        const bool ahead = (std::abs(x) < 0.12f && v < 0.3f && v > -0.6f) || (v >= 0.3f && v < 0.7f && std::abs(x) < (0.7f - v) * 0.9f);
+        auto sideways = [&](float dir) {
+            const float along = x * dir;
+            return (std::abs(v + 0.1f) < 0.1f && along > 0.55f && along < 1.1f) ||
+                   (along >= 1.1f && along < 1.5f && std::abs(v + 0.1f) < (1.5f - along) * 0.8f);
+        };
+        return ahead || sideways(1) || sideways(-1) ? white : blue;
+    });
+    return t;
+}
+
+int JunctionSigns::Key() const
+{
+    int key = 0;
+    for (int i = 0; i < 4; ++i) key = key * 8 + int(in[i]) * 2 + (limit[i] ? 1 : 0);
+    return key;
+}
+
+Mesh JunctionSignsMesh(const JunctionSigns& signs, float roadWidth)
+{
+    // Headings +z, -z, +x, -x, and the right-hand side of each (traffic keeps right).
+    const Vec3 forward[4] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
+    const Vec3 right[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
+    const float side = roadWidth * 0.5f + 1.0f, before = roadWidth * 0.5f + 4.5f;
+    MeshData m;
+    MeshBuilder b(m);
+    for (int h = 0; h < 4; ++h) {
+        // Before the crossing for the drivers coming in, just past it for those going out.
+        if (signs.in[h] != JunctionSigns::None)
+            Sign(b, right[h] * side - forward[h] * (signs.in[h] == JunctionSigns::Directions ? before + 12 : before), -forward[h], signs.in[h], false);
+        if (signs.limit[h]) Sign(b, right[h] * side + forward[h] * before, -forward[h], JunctionSigns::None, true);
+    }
     return CustomMesh(std::move(m));
 }
 

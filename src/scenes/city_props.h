@@ -37,6 +37,21 @@ Mesh MarkerArrow();
 /// An open glowing column over a marker, `radius` wide and `height` high.
 Mesh MarkerBeam(float radius, float height);
 
+/// The picture every road sign is cut from, in cells of 64 pixels: a 50 speed limit, a stop sign,
+/// a give-way sign, the grey of posts and backs; a direction sign two cells wide below.
+TexturePtr SignPicture();
+/// What one junction's signs are: for each way into it and out of it, by heading (+z, -z, +x, -x).
+struct JunctionSigns {
+    enum In : unsigned char { None, Stop, GiveWay, Directions };
+    In in[4] = {None, None, None, None};
+    bool limit[4] = {false, false, false, false}; ///< a speed limit just past the junction
+    /// The same signs give the same mesh.
+    int Key() const;
+};
+/// All of one junction's signs with their posts, in the sign picture's material, centred on the
+/// junction of roads `roadWidth` wide; each stands on the right of its road, facing its drivers.
+Mesh JunctionSignsMesh(const JunctionSigns& signs, float roadWidth);
+
 /// Dresses a mission marker object: its own renderer shows the ring, with a beam over it and an
 /// arrow pointing down into it, all in the marker's colour and glowing a little.
 void DressMarker(GameObject& marker, float radius, const MaterialPtr& paint);

@@ -229,14 +229,37 @@ void BuildRoads(Scene& scene, const CityPlan& plan)
     // Zebra crossings at every junction's mouths: one mesh, shown at each junction.
     const Mesh crossings = city_props::Crossings(plan.roadWidth);
     auto roadPaint = Paint("Road Paint", {0.9f, 0.9f, 0.86f, 1});
+    // Signs: the roads along x give way or stop at each junction, those along z carry direction
+    // signs and speed limits. One mesh per junction, shared by every junction with the same signs.
+    auto signPaint = Paint("Road Signs", Color::White());
+    signPaint->SetMainTexture(city_props::SignPicture());
+    std::map<int, Mesh> signMeshes;
+    const int last = plan.blocks;
     for (int i = 0; i <= plan.blocks; ++i)
         for (int j = 0; j <= plan.blocks; ++j) {
-            GameObject* x = scene.CreateObject("Crossing", roads);
-            x->localPosition = {-half + float(i) * plan.blockSize, 0, -half + float(j) * plan.blockSize};
-            auto* r = x->AddComponent<MeshRenderer>();
-            r->mesh = crossings;
-            r->materials = {roadPaint};
-            r->castShadows = false;
+            const Vec3 centre{-half + float(i) * plan.blockSize, 0, -half + float(j) * plan.blockSize};
+            auto show = [&](const char* name, const Mesh& mesh, const MaterialPtr& paint) {
+                GameObject* x = scene.CreateObject(name, roads);
+                x->localPosition = centre;
+                auto* r = x->AddComponent<MeshRenderer>();
+                r->mesh = mesh;
+                r->materials = {paint};
+                r->castShadows = false;
+            };
+            show("Crossing", crossings, roadPaint);
+            using Signs = city_props::JunctionSigns;
+            Signs signs;
+            const bool into[4] = {j > 0, j < last, i > 0, i < last}, outOf[4] = {j < last, j > 0, i < last, i > 0};
+            const Signs::In crossing = (i + j) % 3 == 0 ? Signs::Stop : Signs::GiveWay;
+            const Signs::In along = (i + j) % 2 == 0 ? Signs::Directions : Signs::None;
+            const Signs::In kinds[4] = {along, along, crossing, crossing};
+            for (int h = 0; h < 4; ++h) {
+                signs.in[h] = into[h] ? kinds[h] : Signs::None;
+                signs.limit[h] = outOf[h] && (h < 2 ? j % 2 == 0 : i % 3 == 1);
+            }
+            auto mesh = signMeshes.find(signs.Key());
+            if (mesh == signMeshes.end()) mesh = signMeshes.emplace(signs.Key(), city_props::JunctionSignsMesh(signs, plan.roadWidth)).first;
+            show("Signs", mesh->second, signPaint);
         }
 }
 

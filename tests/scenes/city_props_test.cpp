@@ -24,6 +24,15 @@ float WindingAgreement(const MeshData& m)
     return total ? float(agree) / float(total) : 0;
 }
 
+city_props::JunctionSigns EverySign()
+{
+    using Signs = city_props::JunctionSigns;
+    Signs s;
+    const Signs::In kinds[4] = {Signs::Directions, Signs::Stop, Signs::GiveWay, Signs::None};
+    for (int h = 0; h < 4; ++h) s.in[h] = kinds[h], s.limit[h] = true;
+    return s;
+}
+
 TEST(CityProps, EveryPropFacesOutwardsStandsWhereItShouldAndStaysSmall)
 {
     struct Case {
@@ -45,6 +54,7 @@ TEST(CityProps, EveryPropFacesOutwardsStandsWhereItShouldAndStaysSmall)
         {"MarkerRing", city_props::MarkerRing(3.5f), 0, 0.18f, 200},
         {"MarkerArrow", city_props::MarkerArrow(), -0.5f, 2.1f, 60},
         {"MarkerBeam", city_props::MarkerBeam(3.2f, 6), 0, 6, 100},
+        {"JunctionSigns", city_props::JunctionSignsMesh(EverySign(), 12), 0, 2.95f, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +69,25 @@ TEST(CityProps, EveryPropFacesOutwardsStandsWhereItShouldAndStaysSmall)
         EXPECT_NEAR(lo, c.lowest, 0.05f);
         EXPECT_NEAR(hi, c.highest, 0.05f);
     }
+}
+
+// A driver coming in along +z keeps right and reads the sign unmirrored: it stands on the +x side
+// before the junction, faces back down the road, and its picture runs left to right as seen.
+TEST(CityProps, ASignStandsOnTheRightFacingItsDriversAndReadsTheRightWayRound)
+{
+    city_props::JunctionSigns signs;
+    signs.in[0] = city_props::JunctionSigns::Stop;
+    const Mesh mesh = city_props::JunctionSignsMesh(signs, 12);
+    float sumXU = 0, sumX = 0, sumU = 0;
+    int n = 0;
+    for (const MeshVertex& v : mesh.data->vertices) {
+        EXPECT_GT(v.position[0], 6) << "on the right of the road";
+        EXPECT_LT(v.position[2], -6) << "before the junction";
+        if (v.normal[2] > -0.9f) continue; // the face looks back at the driver, along -z
+        sumXU += v.position[0] * v.uv[0], sumX += v.position[0], sumU += v.uv[0], ++n;
+    }
+    ASSERT_GT(n, 8);
+    EXPECT_GT(sumXU / float(n) - sumX / float(n) * (sumU / float(n)), 0) << "the picture's right is the driver's right";
 }
 
 } // namespace
