@@ -96,18 +96,55 @@ Mesh LitWindows(float footprint, float height, unsigned seed)
     for (int face = 0; face < 4; ++face) {
         const Vec3 n = face == 0 ? Vec3{1, 0, 0} : face == 1 ? Vec3{-1, 0, 0} : face == 2 ? Vec3{0, 0, 1} : Vec3{0, 0, -1};
         const Vec3 u{-n.z, 0, n.x};
-        // The facade picture has 8 x 8 panes per face, each 5 of every 8 texels wide and 4 high.
+        const Vec3 at = n * (h + 0.04f);
+        auto p = [&](float s, float t) { return at + u * (-h + s * footprint) + Vec3{0, top - t * height, 0}; };
+        // The facade picture has 8 x 8 panes per face, each 5 of every 8 texels wide and 4 high;
+        // a pane is a few rooms, so a lit one shows one to three of its 2 x 2 windows lit.
         for (int i = 0; i < 8; ++i)
             for (int j = 0; j < 8; ++j) {
-                if (Hash(seed, unsigned(face), unsigned(i), unsigned(j)) % 100 >= 38) continue;
+                const unsigned roll = Hash(seed, unsigned(face), unsigned(i), unsigned(j));
+                if (roll % 100 >= 24) continue;
                 const float s0 = (8.0f * float(i) + 1.6f) / 64, s1 = (8.0f * float(i) + 7.2f) / 64;
                 const float t0 = (8.0f * float(j) + 1.7f) / 64, t1 = (8.0f * float(j) + 6.3f) / 64;
-                const Vec3 at = n * (h + 0.04f);
-                auto p = [&](float s, float t) { return at + u * (-h + s * footprint) + Vec3{0, top - t * height, 0}; };
-                b.FlatQuad(p(s0, t0), p(s1, t0), p(s1, t1), p(s0, t1), n);
+                const float sm = (s0 + s1) * 0.5f, tm = (t0 + t1) * 0.5f, gs = (s1 - s0) * 0.06f, gt = (t1 - t0) * 0.08f;
+                const int lit = 1 + int(roll / 100 % 3);
+                for (int k = 0; k < lit; ++k) {
+                    const int cell = int((roll / 300 + unsigned(k)) % 4);
+                    const float a0 = cell % 2 ? sm + gs : s0, a1 = cell % 2 ? s1 : sm - gs;
+                    const float b0 = cell / 2 ? tm + gt : t0, b1 = cell / 2 ? t1 : tm - gt;
+                    b.FlatQuad(p(a0, b0), p(a1, b0), p(a1, b1), p(a0, b1), n);
+                }
             }
     }
     return CustomMesh(std::move(m));
+}
+
+Mesh LampPool(float radius)
+{
+    MeshData m;
+    MeshBuilder b(m);
+    const Vec3 up{0, 1, 0};
+    const std::uint32_t c = b.Vertex({}, up, 0.5f, 0.5f);
+    constexpr int kSides = 16;
+    for (int i = 0; i < kSides; ++i) {
+        const float a = float(i) / kSides * 2 * 3.14159265f;
+        b.Vertex({std::cos(a) * radius, 0, std::sin(a) * radius}, up, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+    }
+    for (int i = 0; i < kSides; ++i) b.Triangle(c, c + 1 + std::uint32_t(i), c + 1 + std::uint32_t((i + 1) % kSides), up);
+    return CustomMesh(std::move(m));
+}
+
+TexturePtr PoolPicture()
+{
+    constexpr int kSize = 64;
+    auto t = std::make_shared<Texture>("Lamp Pool", kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (float(x) + 0.5f) / kSize * 2 - 1, dy = (float(y) + 0.5f) / kSize * 2 - 1;
+            const float f = std::max(0.0f, 1 - (dx * dx + dy * dy));
+            t->SetPixel(x, y, {1, 1, 1, f * f});
+        }
+    return t;
 }
 
 namespace {
@@ -152,7 +189,13 @@ Mesh TreeCrowns(float footprint)
 Mesh LampArm(float reach)
 {
     MeshData m;
-    AddBox(m, {0, 0, -reach * 0.5f}, {0.1f, 0.1f, reach});
+    // The arm, and a brace from the post up to its middle that a driver sees against the sky.
+    AddBevelBox(m, {0, 0, -reach * 0.5f}, {0.14f, 0.12f, reach}, 0.03f);
+    const float brace = reach * 0.5f;
+    MeshData strut;
+    AddBox(strut, {}, {0.07f, 0.07f, std::sqrt(brace * brace + 0.36f)});
+    const float tilt = std::atan2(0.6f, brace) * 57.29578f;
+    Append(m, Turned(strut, Quat::Euler(tilt, 0, 0)), {0, -0.3f, -brace * 0.5f});
     return CustomMesh(std::move(m));
 }
 

@@ -25,8 +25,12 @@ Mesh LitWindows(float footprint, float height, unsigned seed);
 /// Trunks and crowns of the trees on a block's pavement round a building `footprint` square.
 Mesh TreeTrunks(float footprint);
 Mesh TreeCrowns(float footprint);
-/// A lamp's arm and head reaching `reach` metres along -x and -z from the top of its post.
+/// A lamp's arm reaching `reach` metres along -z from the top of its post, with a brace below it.
 Mesh LampArm(float reach);
+/// The light a street lamp throws on the road: a disc `radius` wide, lying flat, its picture
+/// (`PoolPicture`, white fading out to the rim) in a see-through glowing material.
+Mesh LampPool(float radius);
+TexturePtr PoolPicture();
 /// A jersey barrier `length` long along z, standing on the ground.
 Mesh JerseyBarrier(float length);
 /// A speed camera's box with its lens looking along -z, centred.

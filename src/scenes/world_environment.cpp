@@ -92,7 +92,7 @@ const PresetArt kArt[] = {
     {"Day", {0.35f, 0.55f, 0.85f, 1}, {0.75f, 0.85f, 0.95f, 1}, {0.72f, 0.8f, 0.9f, 1}, {1, 0.96f, 0.88f, 1}, 1.1f,
      {0.42f, 0.42f, 0.46f, 1}, {true, 0.1f, 0, 0.05f, 0}, {1, 1, 1, 1}, {0.3f, 0.38f, 0.48f, 1}, 0},
     {"Night", {0.02f, 0.03f, 0.08f, 1}, {0.08f, 0.1f, 0.2f, 1}, {0.05f, 0.06f, 0.12f, 1}, {0.35f, 0.42f, 0.65f, 1}, 0.35f,
-     {0.1f, 0.11f, 0.17f, 1}, {true, -0.2f, -0.1f, 0.2f, 0}, {0.45f, 0.45f, 0.55f, 1}, {0.08f, 0.09f, 0.14f, 1}, 0.45f},
+     {0.2f, 0.21f, 0.28f, 1}, {true, -0.2f, -0.04f, 0.15f, 0}, {0.45f, 0.45f, 0.55f, 1}, {0.08f, 0.09f, 0.14f, 1}, 0},
     {"Noon", {0.25f, 0.5f, 0.95f, 1}, {0.7f, 0.85f, 1, 1}, {0.75f, 0.85f, 0.95f, 1}, {1, 1, 0.97f, 1}, 1.35f,
      {0.48f, 0.48f, 0.5f, 1}, {true, 0.2f, 0.05f, 0.1f, 0}, {1.05f, 1.05f, 1.05f, 1}, {0.35f, 0.45f, 0.55f, 1}, 0},
     {"Afternoon", {0.3f, 0.35f, 0.6f, 1}, {0.98f, 0.65f, 0.4f, 1}, {0.9f, 0.62f, 0.45f, 1}, {1, 0.68f, 0.42f, 1}, 0.95f,
@@ -206,14 +206,19 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
     const int n = blocks ? int(blocks->AsNumber(8)) : 8;
     const float size = blockSize ? float(blockSize->AsNumber(60)) : 60;
     const float half = float(n) * size / 2;
-    auto pole = Paint("Lamp Pole", {0.25f, 0.26f, 0.28f, 1});
-    auto flarePaint = Paint("Lamp Flare", {1, 0.9f, 0.6f, 0.35f});
+    // A lighter grey than dark steel, so the posts still read at night.
+    auto pole = Paint("Lamp Pole", {0.42f, 0.43f, 0.46f, 1});
+    auto flarePaint = Paint("Lamp Flare", {1, 0.9f, 0.6f, 0.22f});
     flarePaint->SetColor("_EmissionColor", {1, 0.85f, 0.5f, 1});
     GameObject* lamps = scene.CreateObject("StreetLamps");
     const Quat toward = Quat::Euler(0, 225, 0);
     const Vec3 reach = toward * Vec3{0, 0, 1.6f};
     const Mesh armMesh = city_props::LampArm(1.6f);
     GameObject* flares = scene.CreateObject("NightFlares");
+    const Mesh poolMesh = city_props::LampPool(6.5f);
+    auto poolPaint = Paint("Lamp Pool", {1, 0.78f, 0.45f, 0.5f});
+    poolPaint->SetColor("_EmissionColor", {0.5f, 0.36f, 0.18f, 1});
+    poolPaint->SetMainTexture(city_props::PoolPicture());
     for (int i = 0; i <= n; ++i)
         for (int j = 0; j <= n; ++j) {
             const Vec3 at{-half + float(i) * size + 7.5f, 0, -half + float(j) * size + 7.5f};
@@ -221,7 +226,7 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
             post->localPosition = at + Vec3{0, 3, 0};
             auto* r = post->AddComponent<MeshRenderer>();
             r->mesh.kind = MeshKind::Cylinder;
-            r->mesh.size = {0.18f, 6, 0.18f};
+            r->mesh.size = {0.24f, 6, 0.24f};
             r->materials.push_back(pole);
             // The arm reaches over the junction's corner; the head and its flare hang from its end.
             GameObject* arm = scene.CreateObject("Arm", lamps);
@@ -242,8 +247,16 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
             flare->localPosition = at + Vec3{0, 5.7f, 0} + reach;
             auto* fr = flare->AddComponent<MeshRenderer>();
             fr->mesh.kind = MeshKind::Sphere;
-            fr->mesh.size = {1.6f, 1.6f, 1.6f};
+            fr->mesh.size = {1.1f, 1.1f, 1.1f};
             fr->materials.push_back(flarePaint);
+            // The pool of light on the road under the head, shown with the flares at night.
+            GameObject* pool = scene.CreateObject("Pool", flares);
+            // Centred a little out from under the head, so that most of it falls on the road.
+            pool->localPosition = at + reach * 2.3f + Vec3{0, 0.045f, 0};
+            auto* pr = pool->AddComponent<MeshRenderer>();
+            pr->mesh = poolMesh;
+            pr->materials.push_back(poolPaint);
+            pr->castShadows = false;
         }
     day->_nightFlare = flares;
 
