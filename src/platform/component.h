@@ -11,6 +11,8 @@
 //                 physics world steps; trigger and collision callbacks follow each step.
 //   Update()      every frame; then delayed operations and routines run; then LateUpdate().
 //   OnDestroy()   when the object is destroyed at the end of a frame, or its scene is unloaded.
+//   OnApplicationPause()  when the game goes to the background, just before the store is saved:
+//                 the last chance to store what a component keeps back (the game may never return).
 // Spawning is immediate; destroying is deferred to the end of the frame. Delayed operations and
 // routines belong to their component and die with it.
 
@@ -61,6 +63,7 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationPause() {}
     /// Lists the public operations and fields under the game's names.
     virtual void Describe(Describer& /*d*/) {}
 

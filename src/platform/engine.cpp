@@ -157,6 +157,12 @@ void Engine::Frame(float dt)
 
 void Engine::Pause()
 {
+    for (Scene* scene : {m_active.get(), m_persistent.get()}) {
+        if (!scene) continue;
+        const std::vector<Component*>& all = scene->m_components;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i]->m_awoken) all[i]->OnApplicationPause();
+    }
     services.store->Commit();
     if (services.audio) services.audio->SetMuted(true);
     if (!m_background) ++m_backgroundCount;

@@ -104,8 +104,9 @@ public:
     void Frame(float dt);
     /// Loads a scene at once (start of a run, tests); the old one is unloaded first.
     void LoadSceneNow(int buildIndex);
-    /// The game goes to the background or loses focus: commits the store (the player may never
-    /// come back) and mutes the sound.
+    /// The game goes to the background or loses focus: lets every component store what it keeps
+    /// back (OnApplicationPause), commits the store (the player may never come back) and mutes the
+    /// sound.
     void Pause();
     /// Back in front: the sound plays again.
     void Resume();

@@ -17,6 +17,8 @@ namespace sg {
 namespace {
 
 constexpr int kPictureSide = 128;
+/// While the corner map shows the heat, a whole repaint comes at most this often (seconds).
+constexpr double kRepaintEvery = 5;
 
 int CellOf(float metres) { return int(std::floor(metres / DriftHeat::kCellMetres)); }
 
@@ -34,17 +36,19 @@ std::string HeatKey(const SaveStore& store) { return keys::Join(keys::kDriftHeat
 
 } // namespace
 
-void DriftHeat::Add(float x, float z, std::int64_t money)
+DriftHeat::Cell DriftHeat::CellAt(float x, float z) { return {CellOf(x), CellOf(z)}; }
+
+const std::int64_t* DriftHeat::Add(float x, float z, std::int64_t money)
 {
-    if (money <= 0 || !std::isfinite(x) || !std::isfinite(z) || std::abs(x) > 1e6f || std::abs(z) > 1e6f) return;
-    const std::pair<int, int> cell{CellOf(x), CellOf(z)};
-    auto it = cells.find(cell);
+    if (money <= 0 || !std::isfinite(x) || !std::isfinite(z) || std::abs(x) > 1e6f || std::abs(z) > 1e6f) return nullptr;
+    auto it = cells.find(CellAt(x, z));
     if (it == cells.end()) {
-        if (cells.size() >= kMaxCells) return;
-        it = cells.emplace(cell, 0).first;
+        if (cells.size() >= kMaxCells) return nullptr;
+        it = cells.emplace(CellAt(x, z), 0).first;
     }
     it->second = it->second > std::numeric_limits<std::int64_t>::max() - money ? std::numeric_limits<std::int64_t>::max()
                                                                                  : it->second + money;
+    return &it->second;
 }
 
 std::int64_t DriftHeat::Max() const
@@ -57,8 +61,20 @@ std::int64_t DriftHeat::Max() const
 std::string DriftHeat::Format() const
 {
     std::string s = "v1";
-    for (auto& [cell, money] : cells)
-        s += ";" + std::to_string(cell.first) + "," + std::to_string(cell.second) + "," + std::to_string(money);
+    s.reserve(2 + cells.size() * 16);
+    char number[24];
+    auto put = [&](std::int64_t v) {
+        const auto [end, ec] = std::to_chars(number, number + sizeof number, v);
+        s.append(number, end);
+    };
+    for (auto& [cell, money] : cells) {
+        s += ';';
+        put(cell.first);
+        s += ',';
+        put(cell.second);
+        s += ',';
+        put(money);
+    }
     return s;
 }
 
@@ -85,24 +101,47 @@ DriftHeat DriftHeat::Parse(std::string_view text)
     return pos == text.size() ? h : DriftHeat{};
 }
 
-void DriftHeat::Paint(Texture& picture, float halfSpan) const
+namespace {
+
+/// The pixels [from, to) whose centres lie in the metres [lo, lo + kCellMetres) along one axis of
+/// a picture starting at `origin` metres, `perPixel` metres a pixel.
+std::pair<int, int> PixelSpan(float lo, float origin, float perPixel, int side)
+{
+    auto first = [&](float metres) { return int(std::ceil((metres - origin) / perPixel - 0.5f)); };
+    return {std::clamp(first(lo), 0, side), std::clamp(first(lo + DriftHeat::kCellMetres), 0, side)};
+}
+
+void Square(Texture& picture, float halfSpan, DriftHeat::Cell cell, const Color& c)
+{
+    const float perPixel = 2 * halfSpan / float(picture.width);
+    // Columns run west to east; rows from the north edge (+z) down, so a cell's rows are found by
+    // its span measured southwards from that edge.
+    const float x0 = float(cell.first) * DriftHeat::kCellMetres, z0 = float(cell.second) * DriftHeat::kCellMetres;
+    const auto [px0, px1] = PixelSpan(x0, -halfSpan, perPixel, picture.width);
+    const auto [py0, py1] = PixelSpan(-z0 - DriftHeat::kCellMetres, -halfSpan, perPixel, picture.height);
+    for (int y = py0; y < py1; ++y)
+        for (int x = px0; x < px1; ++x) picture.SetPixel(x, y, c);
+}
+
+float Scale(std::int64_t most) { return most > 0 ? 1.0f / std::log1p(float(most)) : 0; }
+
+Color HeatColour(std::int64_t money, float scale) { return Ramp(scale > 0 ? std::min(1.0f, std::log1p(float(money)) * scale) : 1); }
+
+} // namespace
+
+void DriftHeat::PaintCell(Texture& picture, float halfSpan, Cell cell, std::int64_t money, std::int64_t most)
+{
+    if (halfSpan <= 0 || picture.width <= 0) return;
+    Square(picture, halfSpan, cell, HeatColour(money, Scale(most)));
+    ++picture.version;
+}
+
+void DriftHeat::Paint(Texture& picture, float halfSpan, std::int64_t most) const
 {
     picture.Fill({0, 0, 0, 0});
-    const std::int64_t most = Max();
-    if (most <= 0 || halfSpan <= 0) {
-        ++picture.version;
-        return;
-    }
-    const float perPixel = 2 * halfSpan / float(picture.width);
-    const float scale = 1.0f / std::log1p(float(most));
-    for (auto& [cell, money] : cells) {
-        const Color c = Ramp(std::log1p(float(money)) * scale);
-        // The cell's square in pixels; rows run from the north edge (+z) down.
-        const float x0 = float(cell.first) * kCellMetres, z0 = float(cell.second) * kCellMetres;
-        const int px0 = int(std::floor((x0 + halfSpan) / perPixel)), px1 = int(std::ceil((x0 + kCellMetres + halfSpan) / perPixel));
-        const int py0 = int(std::floor((halfSpan - z0 - kCellMetres) / perPixel)), py1 = int(std::ceil((halfSpan - z0) / perPixel));
-        for (int y = std::max(py0, 0); y < std::min(py1, picture.height); ++y)
-            for (int x = std::max(px0, 0); x < std::min(px1, picture.width); ++x) picture.SetPixel(x, y, c);
+    if (most > 0 && halfSpan > 0 && picture.width > 0) {
+        const float scale = Scale(most);
+        for (auto& [cell, money] : cells) Square(picture, halfSpan, cell, HeatColour(money, scale));
     }
     ++picture.version;
 }
@@ -123,20 +162,56 @@ void DriftHeatMap::Earned(int money)
     VehicleKit* kit = Kits().vehicles;
     VehicleController* car = kit ? kit->PlayerVehicle() : nullptr;
     GameObject* object = car ? car->Object() : nullptr;
-    if (!object || money <= 0) return;
+    if (!object) return;
     const Vec3 at = object->Position();
-    heat.Add(at.x, at.z, money);
+    EarnedAt(at.x, at.z, money);
+}
+
+void DriftHeatMap::EarnedAt(float x, float z, int money)
+{
+    const std::int64_t* total = heat.Add(x, z, money);
+    if (!total) return;
+    const double now = GetEngine().clock.unscaledTime;
+    if (!m_unsaved) m_saveAt = now + saveEvery;
+    m_unsaved = true;
+    if (m_picture) DriftHeat::PaintCell(*m_picture, halfSpan, DriftHeat::CellAt(x, z), *total, m_paintedMost);
+    // Past a quarter above the hottest cell painted, the colours of the others no longer match it
+    // (a quarter is a few hundredths of the logarithmic scale): the whole map is painted again, when
+    // it is next on screen.
+    if (double(*total) > 1.25 * double(m_paintedMost)) m_stale = true;
+}
+
+void DriftHeatMap::Save()
+{
+    if (!m_unsaved) return;
+    m_unsaved = false;
     Store().SetString(HeatKey(Store()), heat.Format());
-    Repaint();
+}
+
+bool DriftHeatMap::Shown() const
+{
+    return (MapPanel && MapPanel->ActiveInHierarchy()) || (cornerHeat && cornerHeat->gameObject().ActiveInHierarchy());
+}
+
+void DriftHeatMap::Update()
+{
+    const double now = GetEngine().clock.unscaledTime;
+    if (m_unsaved && now >= m_saveAt) Save();
+    if (m_stale && now >= m_repaintAt && Shown()) Repaint();
 }
 
 void DriftHeatMap::Repaint()
 {
-    if (m_picture) heat.Paint(*m_picture, halfSpan);
+    if (!m_picture) return;
+    m_paintedMost = heat.Max();
+    heat.Paint(*m_picture, halfSpan, m_paintedMost);
+    m_stale = false;
+    m_repaintAt = GetEngine().clock.unscaledTime + kRepaintEvery;
 }
 
 void DriftHeatMap::OpenMap()
 {
+    if (m_stale) Repaint();
     if (MapPanel) MapPanel->SetActive(true);
 }
 
@@ -147,6 +222,7 @@ void DriftHeatMap::CloseMap()
 
 void DriftHeatMap::ShowOnCorner(bool on)
 {
+    if (on && m_stale) Repaint();
     if (cornerHeat) cornerHeat->gameObject().SetActive(on);
 }
 
@@ -162,6 +238,7 @@ void DriftHeatMap::Describe(Describer& d)
     SG_OP(d, OpenMap);
     SG_OP(d, CloseMap);
     SG_OP(d, ShowOnCorner);
+    SG_OP(d, Save);
 }
 
 } // namespace sg

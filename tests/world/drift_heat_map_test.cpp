@@ -1,7 +1,12 @@
 // The drift heat map: money lands in the cell where it was earned, the stored map reads back the
-// same, a foreign text reads as none, and the picture is coloured only where money was earned.
+// same, a foreign text reads as none, the picture is coloured only where money was earned (and a
+// payment's repaint of its one cell matches painting it all), and earned heat is stored whichever
+// way the player leaves.
 #include <gtest/gtest.h>
 
+#include "backends/headless/faulty_store.h"
+#include "core/keys.h"
+#include "platform/engine.h"
 #include "world/drift_heat_map.h"
 
 namespace sg {
@@ -39,6 +44,43 @@ TEST(DriftHeat, PaintsOnlyWhereMoneyWasEarned)
     EXPECT_GT(cold.a, 0.0f);
     EXPECT_GT(cold.b, cold.r);
     EXPECT_EQ(picture.GetPixel(32, 32).a, 0.0f);
+
+    // One cell painted over the picture, as a payment does, gives the picture painted whole.
+    for (int i = 0; i < 40; ++i) h.Add(float(i * 7 - 140), float(i * 5 - 90), 10 + i);
+    h.Paint(picture, 128);
+    const std::int64_t* total = h.Add(20, -30, 40);
+    ASSERT_NE(total, nullptr);
+    DriftHeat::PaintCell(picture, 128, DriftHeat::CellAt(20, -30), *total, 5000);
+    Texture whole("whole", 64, 64);
+    h.Paint(whole, 128, 5000);
+    EXPECT_EQ(picture.rgba, whole.rgba);
+}
+
+TEST(DriftHeatMap, EarnedHeatIsStoredWhenTheCityIsLeftTheGameIsPausedOrTimePasses)
+{
+    enum class Way { LeaveCity, Background, DriveOn };
+    for (Way way : {Way::LeaveCity, Way::Background, Way::DriveOn}) {
+        SCOPED_TRACE(int(way));
+        auto disk = std::make_shared<FaultyStoreBackend::Control>();
+        SaveStore store{std::make_unique<FaultyStoreBackend>(nullptr, disk)};
+        Services services;
+        services.store = &store;
+        Engine engine(services);
+        DriftHeatMap* map = nullptr;
+        engine.Scenes().Register(0, "City", [&](Scene& s) { map = s.CreateObject("DriftHeatMap")->AddComponent<DriftHeatMap>(); });
+        engine.Scenes().Register(1, "Garage", [](Scene&) {});
+        engine.LoadSceneNow(0);
+        engine.Frame(1.0f / 60);
+        map->EarnedAt(20, 20, 50);
+        engine.Frame(1.0f / 60);
+        if (way == Way::LeaveCity) engine.LoadSceneNow(1);
+        if (way == Way::Background) engine.Pause();
+        if (way == Way::DriveOn)
+            for (int i = 0; i < int(map->saveEvery * 60) + 2; ++i) engine.Frame(1.0f / 60);
+        const auto kept = disk->disk.find(keys::kDriftHeat);
+        ASSERT_NE(kept, disk->disk.end());
+        EXPECT_EQ(std::get<std::string>(kept->second), "v1;1,1,50");
+    }
 }
 
 } // namespace
