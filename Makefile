@@ -14,10 +14,13 @@ run: build
 	./build/streetgarage
 
 # The sanitizer tree runs the same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The two ten-minute physics soaks are left to the optimised tree: under the sanitizers they take
+# minutes of one core, and the shorter traffic and police tests run the same code under them.
+ASAN_SKIP = TenMinutes|NeverEndAStepInsideABuilding
 test-asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSG_SANITIZE=ON -DSG_BENCH=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L unit
+	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L unit -E '$(ASAN_SKIP)'
 
 # The ARM64 tree: the game without the desktop, cross-built and tested under user-mode emulation,
 # then every script is played on both processors and what they kept is compared. Left to the

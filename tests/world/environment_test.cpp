@@ -64,7 +64,7 @@ TEST(DayNight, EachStoredPresetSetsItsSkyLightTexturesAndWeather)
         EXPECT_EQ(d.ZoneLigth->gameObject().ActiveSelf(), c.sun);
         EXPECT_EQ(d._rain->ActiveSelf(), c.rain);
         EXPECT_EQ(d._snow->ActiveSelf(), c.snow);
-        EXPECT_EQ(d.CityMaterials[1]->GetColor("_EmissionColor"), c.glow ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1));
+        EXPECT_EQ(d.CityMaterials[1]->GetColor("_EmissionColor"), c.glow ? Color::White() : Color::Black());
         EXPECT_EQ(d.GroundMaterials[0]->GetFloat("_Metallic"), c.preset == 4 ? DayNight::kWetMetallic : 0.0f);
         // The grass is a city material too: its picture follows the preset (white in snow).
         const char* names[] = {"Day", "Night", "Noon", "Afternoon", "Rain", "Snow"};
