@@ -42,6 +42,7 @@
 #include "platform/engine.h"
 #include "platform/json.h"
 #include "platform/kits/clipboard.h"
+#include "platform/kits/tilt_sensor.h"
 #include "platform/kits/color_picker.h"
 #include "platform/kits/screen_capture.h"
 #include "platform/log.h"
@@ -350,6 +351,9 @@ int PlayOn(Options o, SaveStore* store, const std::string& storePath, DesktopRun
     // Copied texts stay in memory in a script; the window copies to the desktop's clipboard.
     MemoryClipboard scriptedClipboard;
     services.clipboard = desktop ? desktop->SystemClipboard() : &scriptedClipboard;
+    // The device's accelerometer in the game; a script holds the phone with `tilt`.
+    FixedTilt scriptedTilt;
+    services.tilt = game ? desktop->SystemTilt() : &scriptedTilt;
     FolderGallery pictures(!o.picturesFolder.empty() ? o.picturesFolder : FolderGallery::DesktopPicturesFolder(), codec);
     FakeGallery scriptedGallery;
     services.gallery = game || !o.picturesFolder.empty() ? static_cast<Gallery*>(&pictures) : &scriptedGallery;
@@ -453,6 +457,7 @@ int PlayOn(Options o, SaveStore* store, const std::string& storePath, DesktopRun
     ScriptRunner runner(engine, replay ? static_cast<std::ostream&>(quiet) : std::cout, o.fps);
     runner.pickColor = [picker = services.colorPicker](const Color& c) { picker->Pick(c); };
     runner.touchDriving = &touchDriving;
+    runner.tilt = &scriptedTilt;
     if (desktop) {
         runner.afterFrame = [&] { desktop->ShowScriptFrame(engine); };
         runner.capture = [&](const std::string& path) { return desktop->Capture(engine, path); };

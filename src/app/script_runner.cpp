@@ -18,6 +18,7 @@
 #include "platform/captions.h"
 #include "platform/text_shaper.h"
 #include "platform/view.h"
+#include "platform/kits/tilt_sensor.h"
 #include "platform/touch_driving.h"
 #include "platform/widgets.h"
 #include "platform/kits/racing_ai.h"
@@ -427,29 +428,53 @@ void ScriptRunner::PlayFrame(float dt)
 }
 
 // Fingers stay on the screen until the next `touch`; a finger names an on-screen driving control
-// by its caption, or a canvas point as X,Y. Touching makes the screen a touch screen.
+// by its caption, a place on it as CAPTION@DX,DY from its middle (to turn the wheel or push the
+// stick), or a canvas point as X,Y. Touching makes the screen a touch screen.
 bool ScriptRunner::Touch(const std::vector<Token>& t)
 {
     Input& input = m_engine.input;
     input.lastDevice = InputDevice::Touch;
     std::vector<Vec2> fingers;
     const bool controls = touchDriving && touchDriving->Prepare(m_engine);
-    for (std::size_t i = 1; i < t.size(); ++i) {
-        const std::string& f = t[i].text;
+    auto point = [](const std::string& text, Vec2& p) {
         double x, y;
-        if (const auto comma = f.find(','); !t[i].quoted && comma != std::string::npos && ParseDouble(f.substr(0, comma), x) &&
-                                            ParseDouble(f.substr(comma + 1), y)) {
-            fingers.push_back({float(x), float(y)});
+        const auto comma = text.find(',');
+        if (comma == std::string::npos || !ParseDouble(text.substr(0, comma), x) || !ParseDouble(text.substr(comma + 1), y)) return false;
+        p = {float(x), float(y)};
+        return true;
+    };
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        std::string f = t[i].text;
+        Vec2 p;
+        if (!t[i].quoted && point(f, p)) {
+            fingers.push_back(p);
             continue;
+        }
+        Vec2 offset;
+        if (const auto at = f.rfind('@'); !t[i].quoted && at != std::string::npos && at > 0) {
+            if (!point(f.substr(at + 1), offset)) return Error("usage: CAPTION@DX,DY, not " + f);
+            f.resize(at);
         }
         const TouchControl* found = nullptr;
         if (controls)
             for (const TouchControl& c : touchDriving->Controls())
                 if (c.shown && c.caption == f) found = &c;
         if (!found) return Error("no on-screen control \"" + f + "\" is shown" + (controls ? "" : " (not driving)"));
-        fingers.push_back({found->rect.x + found->rect.w / 2, found->rect.y + found->rect.h / 2});
+        fingers.push_back({found->rect.x + found->rect.w / 2 + offset.x, found->rect.y + found->rect.h / 2 + offset.y});
     }
     input.pointer.touches = fingers;
+    return true;
+}
+
+// `tilt DEGREES` holds the phone turned that far clockwise, like a wheel; `tilt off` is a
+// device without an accelerometer.
+bool ScriptRunner::Tilt(const std::vector<Token>& t)
+{
+    double degrees = 0;
+    if (t.size() != 2 || (t[1].text != "off" && !ParseDouble(t[1].text, degrees))) return Error("usage: tilt DEGREES|off");
+    if (!tilt) return Error("no accelerometer to hold");
+    if (t[1].text == "off") tilt->present = false;
+    else tilt->Hold(float(degrees));
     return true;
 }
 
@@ -572,6 +597,7 @@ bool ScriptRunner::ExecuteCommand(const std::vector<Token>& t)
     if (cmd == "keys") return Keys(t);
     if (cmd == "drive") return Drive(t);
     if (cmd == "touch") return Touch(t);
+    if (cmd == "tilt") return Tilt(t);
     if (cmd == "background") {
         // The player takes a call or presses home, and comes back in the next frame.
         if (t.size() != 1) return Error("usage: background");

@@ -22,6 +22,7 @@ struct LineFollower;
 class RunRecorder;
 class SaveStore;
 class TouchDriving;
+class FixedTilt;
 
 class ScriptRunner {
 public:
@@ -43,6 +44,8 @@ public:
     std::function<void()> afterFrame;
     /// The on-screen driving controls that `touch` puts fingers on; may be null.
     TouchDriving* touchDriving = nullptr;
+    /// The accelerometer that `tilt` holds at an angle; may be null.
+    FixedTilt* tilt = nullptr;
 
     /// Hears every command that acts on the game and every frame, for a recording of the run.
     RunRecorder* recorder = nullptr;
@@ -81,6 +84,7 @@ private:
     /// The scripted driver's pedals and steering for the coming frame.
     void DriveFrame();
     bool Touch(const std::vector<Token>& t);
+    bool Tilt(const std::vector<Token>& t);
     bool Print(const std::string& typeName);
     void DumpStore();
     bool Error(const std::string& message);

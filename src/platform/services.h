@@ -31,6 +31,7 @@ class MusicFiles;
 class ScreenCapture;
 class Clipboard;
 class ModelCodec;
+class TiltSensor;
 
 struct Services {
     SaveStore* store = nullptr;
@@ -59,6 +60,7 @@ struct Services {
     ScreenCapture* screenCapture = nullptr;
     Clipboard* clipboard = nullptr;
     ModelCodec* models = nullptr; ///< null: only generated models
+    TiltSensor* tilt = nullptr;   ///< null: no accelerometer
 };
 
 } // namespace sg

@@ -1,9 +1,10 @@
 #pragma once
 // The on-screen driving controls of a touch screen: steering at the bottom left with lights and view
-// over it, the pedals at the bottom right, each at least a thumb wide. Every finger on the
-// screen presses what lies under it, so steering and the pedals work at the same time. Backends
-// draw the controls from Controls(); what they press reaches the car through the input's screen
-// axes, the same way in the window and in a script.
+// over it, the pedals at the bottom right, each at least a thumb wide. Steering is the player's
+// choice: two buttons, a wheel turned by dragging a finger around it, a thumb stick, or tilting the
+// phone. Every finger on the screen presses what lies under it, so steering and the pedals work at
+// the same time. Backends draw the controls from Controls(); what they press reaches the car
+// through the input's screen axes, the same way in the window and in a script.
 
 #include <array>
 #include <span>
@@ -20,7 +21,11 @@ namespace sg {
 class Engine;
 class VehicleController;
 
-enum class TouchControlId { SteerLeft, SteerRight, Gas, Brake, Handbrake, Nitro, ShiftUp, ShiftDown, Lights, View, Count };
+/// The steering the player chose in the settings, in the order of the kit's steering-control types.
+enum class SteeringControl { Buttons, Tilt, Wheel, Joystick };
+
+/// `Tilt` only shows how far the phone is turned; pressing it does nothing.
+enum class TouchControlId { SteerLeft, SteerRight, Wheel, Stick, Tilt, Gas, Brake, Handbrake, Nitro, ShiftUp, ShiftDown, Lights, View, Count };
 
 struct TouchControl {
     TouchControlId id;
@@ -41,11 +46,16 @@ public:
     bool Prepare(Engine& engine);
 
     /// Places the controls on `screen`: each group in its corner inside the safe area, moved off
-    /// the scene's own controls in `sceneItems`; `nitro` and `manualGears` add their buttons.
-    void Layout(const Screen& screen, bool nitro, bool manualGears, std::span<const CanvasItem> sceneItems);
-    /// Presses the controls under `fingers` (canvas points) and writes what they do into `input`.
-    /// Lights and view act once per press; they are reported by TakeLights() and TakeView().
-    void Press(std::span<const Vec2> fingers, Input& input);
+    /// the scene's own controls in `sceneItems`; `nitro` and `manualGears` add their buttons. The
+    /// gauges move into the gap between steering and pedals when their own place is taken.
+    void Layout(const Screen& screen, bool nitro, bool manualGears, std::span<const CanvasItem> sceneItems,
+                SteeringControl steering = SteeringControl::Buttons);
+    /// Presses the controls under `fingers` (canvas points) and writes what they do into `input`;
+    /// `dt` seconds have passed since the last press (the wheel turns back to the middle when let
+    /// go). Lights and view act once per press; they are reported by TakeLights() and TakeView().
+    void Press(std::span<const Vec2> fingers, Input& input, float dt = 1.0f / 60);
+    /// How far the phone is turned clockwise from level, in degrees; steers while tilt steering is laid out.
+    void SetTilt(float degrees) { m_tiltDegrees = degrees; }
     /// Lets every control go and clears the screen axes.
     void Release(Input& input);
 
@@ -56,6 +66,23 @@ public:
     bool TakeLights() { return Take(m_lightsPressed); }
     bool TakeView() { return Take(m_viewPressed); }
 
+    /// The steering laid out: the player's choice, or the buttons when tilt was chosen and the
+    /// device has no accelerometer (TiltMissing()).
+    SteeringControl Steering() const { return m_steering; }
+    bool TiltMissing() const { return m_tiltMissing; }
+    /// Said over the steering when it is not the one the player chose; empty otherwise.
+    std::string_view Notice() const { return m_tiltMissing ? kNoTiltSensor : std::string_view(); }
+    UiRect NoticeRect() const { return m_noticeRect; }
+    static constexpr std::string_view kNoTiltSensor = "No tilt sensor: steer with the buttons";
+    /// The wheel's turn in degrees, clockwise; the stick's knob off its middle in canvas units;
+    /// the tilt as last read. Drawn by the backends.
+    float WheelDegrees() const { return m_wheelDegrees; }
+    Vec2 StickOffset() const { return m_stickOffset; }
+    float TiltDegrees() const { return m_tiltDegrees; }
+    /// What the steering asks of the car now, -1 (left) to 1 (right).
+    float Steer() const { return m_steer; }
+    /// Where the speed and revolution gauges go with these controls.
+    UiRect Gauges() const { return m_gauges; }
 private:
     static bool Take(bool& flag)
     {
@@ -63,7 +90,12 @@ private:
         flag = false;
         return was;
     }
-    void Frame(Engine& engine);
+    void Frame(Engine& engine, float dt);
+    /// The finger of `fingers` that holds a drag control last seen at `last`, within `reach` of
+    /// `centre`; null when it let go.
+    static const Vec2* Holding(std::span<const Vec2> fingers, Vec2 last, Vec2 centre, float reach);
+    float PressWheel(std::span<const Vec2> fingers, float dt);
+    float PressStick(std::span<const Vec2> fingers);
     VehicleController* m_car = nullptr;
     TouchControl& At(TouchControlId id) { return m_controls[std::size_t(id)]; }
 
@@ -73,6 +105,19 @@ private:
     bool m_active = false;
     bool m_lightsHeld = false, m_viewHeld = false;
     bool m_lightsPressed = false, m_viewPressed = false;
+    SteeringControl m_steering = SteeringControl::Buttons;
+    bool m_tiltMissing = false;
+    UiRect m_noticeRect{};
+    UiRect m_gauges{};
+    float m_steer = 0;
+    float m_tiltDegrees = 0;
+    // A finger on the wheel turns it by how far it goes round the wheel's middle.
+    bool m_wheelHeld = false;
+    Vec2 m_wheelFinger{};
+    float m_wheelDegrees = 0;
+    bool m_stickHeld = false;
+    Vec2 m_stickFinger{};
+    Vec2 m_stickOffset{};
 };
 
 /// Where the driving screen's speed and revolution gauges are drawn: at the bottom in the middle,

@@ -97,29 +97,97 @@ TEST(Screen, WidgetsAndListRowsFollowTheEnginesScreen)
     EXPECT_FLOAT_EQ(right->CanvasRect().y, 400);
 }
 
-TEST(TouchDriving, ControlsAreAThumbWideInsideTheScreenAndApart)
+bool Overlap(const UiRect& r, const UiRect& o) { return r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h; }
+
+TEST(TouchDriving, ControlsAreAThumbWideInsideTheScreenApartAndOffTheCornerMap)
 {
-    for (const auto [w, h] : {std::pair{2400, 1080}, std::pair{1600, 720}, std::pair{1280, 720}, std::pair{2048, 1536}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        const Screen screen = Screen::Fit(w, h, 400, {90, 0, 0, 0});
-        TouchDriving touch;
-        touch.Layout(screen, true, true, {});
-        const auto& cs = touch.Controls();
-        for (std::size_t i = 0; i < cs.size(); ++i) {
-            const UiRect& r = cs[i].rect;
-            ASSERT_TRUE(cs[i].shown);
-            EXPECT_GE(r.w * screen.scale, k9mmAt400Dpi - 0.5f) << cs[i].caption;
-            EXPECT_GE(r.h * screen.scale, k9mmAt400Dpi - 0.5f) << cs[i].caption;
-            EXPECT_GE(r.x, screen.safe.left) << cs[i].caption;
-            EXPECT_LE(r.x + r.w, screen.width) << cs[i].caption;
-            EXPECT_GE(r.y, 0) << cs[i].caption;
-            EXPECT_LE(r.y + r.h, screen.height) << cs[i].caption;
-            for (std::size_t j = 0; j < i; ++j) {
-                const UiRect& o = cs[j].rect;
-                EXPECT_FALSE(r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h)
-                    << cs[i].caption << " over " << cs[j].caption;
+    // The phones with a notch at the left and a rounded bottom, and a small 16:9 one at high density;
+    // the driving screen's corner map (bottom left) and "Free rewards" (bottom right) on each.
+    struct Phone {
+        int w, h;
+        SafeInsets safe;
+    };
+    for (const auto [w, h, safe] : {Phone{2400, 1080, {90, 0, 0, 30}}, Phone{2048, 1536, {90, 0, 0, 30}}, Phone{1600, 720, {}},
+                                    Phone{1280, 720, {}}})
+        for (const SteeringControl steering :
+             {SteeringControl::Buttons, SteeringControl::Tilt, SteeringControl::Wheel, SteeringControl::Joystick}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " steering " + std::to_string(int(steering)));
+            const Screen screen = Screen::Fit(w, h, 400, safe);
+            Image map, rewards;
+            map.color = {0.2f, 0.3f, 0.2f, 0.85f};
+            const CanvasItem scene[] = {{&map, WidgetKind::Image, {screen.safe.left + 20, screen.height - screen.safe.bottom - 220, 200, 200}},
+                                        {&rewards, WidgetKind::Button, {screen.width - 180, screen.height - screen.safe.bottom - 80, 160, 56}}};
+            TouchDriving touch;
+            touch.Layout(screen, true, true, scene, steering);
+            const auto& cs = touch.Controls();
+            std::vector<UiRect> taken = {scene[0].rect, scene[1].rect, touch.Gauges()};
+            int shown = 0;
+            for (std::size_t i = 0; i < cs.size(); ++i) {
+                if (!cs[i].shown) continue;
+                ++shown;
+                const UiRect& r = cs[i].rect;
+                EXPECT_GE(r.w * screen.scale, k9mmAt400Dpi - 0.5f) << cs[i].caption;
+                EXPECT_GE(r.h * screen.scale, k9mmAt400Dpi - 0.5f) << cs[i].caption;
+                EXPECT_GE(r.x, screen.safe.left) << cs[i].caption;
+                EXPECT_LE(r.x + r.w, screen.width) << cs[i].caption;
+                EXPECT_GE(r.y, 0) << cs[i].caption;
+                EXPECT_LE(r.y + r.h, screen.height) << cs[i].caption;
+                for (const UiRect& o : taken) EXPECT_FALSE(Overlap(r, o)) << cs[i].caption << " over " << o.x << "," << o.y;
+                taken.push_back(r);
             }
+            // Two steering buttons or one wheel, stick or tilt level; lights, view, four pedals, two gears.
+            EXPECT_EQ(shown, steering == SteeringControl::Buttons ? 10 : 9);
+            EXPECT_GE(touch.Gauges().w, 200);
         }
+}
+
+TEST(TouchDriving, EverySteeringControlSteersAndLetsGo)
+{
+    const Screen screen = Screen::Fit(2400, 1080, 400);
+    struct Case {
+        const char* what;
+        SteeringControl steering;
+        std::vector<std::vector<Vec2>> drag; // finger places from the control's middle, one press each
+        float tilt;
+        float steer;
+    };
+    const Case cases[] = {
+        {"wheel a quarter turn right", SteeringControl::Wheel, {{{0, -80}}, {{57, -57}}, {{80, 0}}}, 0, 0.75f},
+        {"wheel past its lock to the left", SteeringControl::Wheel, {{{0, -80}}, {{-80, 0}}, {{0, 80}}, {{80, 0}}}, 0, -1},
+        {"wheel turned by a finger at its middle", SteeringControl::Wheel, {{{0, -5}}, {{5, 0}}}, 0, 0},
+        {"stick pushed right, past its rim", SteeringControl::Joystick, {{{10, 0}}, {{200, 20}}}, 0, 1},
+        {"stick pushed a little left", SteeringControl::Joystick, {{{-30, 0}}}, 0, -(30 / 54.0f - 0.12f) / 0.88f},
+        {"stick in its dead zone", SteeringControl::Joystick, {{{5, -40}}}, 0, 0},
+        {"phone turned 14 degrees right", SteeringControl::Tilt, {}, 14, 0.5f},
+        {"phone nearly level", SteeringControl::Tilt, {}, -2.5f, 0},
+        {"phone turned far left", SteeringControl::Tilt, {}, -70, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TouchDriving touch;
+        touch.Layout(screen, false, false, {}, c.steering);
+        touch.SetTilt(c.tilt);
+        const TouchControlId id = c.steering == SteeringControl::Wheel ? TouchControlId::Wheel : TouchControlId::Stick;
+        const UiRect& r = touch.Control(id).rect;
+        const Vec2 mid{r.x + r.w / 2, r.y + r.h / 2};
+        Input input;
+        std::vector<Vec2> fingers;
+        if (c.drag.empty()) touch.Press(fingers, input);
+        for (const auto& press : c.drag) {
+            fingers.clear();
+            for (const Vec2& f : press) fingers.push_back(mid + f);
+            // The other thumb on the gas all along.
+            const UiRect& gas = touch.Control(TouchControlId::Gas).rect;
+            fingers.push_back({gas.x + 5, gas.y + 5});
+            touch.Press(fingers, input);
+        }
+        EXPECT_NEAR(input.GetAxis("steer"), c.steer, 0.02f);
+        EXPECT_EQ(input.GetAxis("throttle"), c.drag.empty() ? 0 : 1);
+        if (c.steering == SteeringControl::Tilt) continue;
+        // Let go, it comes back to the middle within a fifth of a second.
+        for (int i = 0; i < 12; ++i) touch.Press({}, input);
+        EXPECT_EQ(input.GetAxis("steer"), 0);
+        EXPECT_FALSE(touch.Control(id).down);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "backends/imgui/imgui_ui.h"
 #include "backends/sdl/sdl_browser.h"
 #include "backends/sdl/sdl_clipboard.h"
+#include "backends/sdl/sdl_tilt.h"
 #include "backends/sdl/sdl_device.h"
 #include "backends/sdl/sdl_files.h"
 #include "backends/sdl/sdl_window.h"
@@ -59,6 +60,7 @@ public:
     Browser* SystemBrowser() override { return &m_browser; }
     Device* SystemDevice() override { return &m_device; }
     Clipboard* SystemClipboard() override { return &m_clipboard; }
+    TiltSensor* SystemTilt() override { return &m_tilt; }
     ColorPicker* Picker() override { return &m_picker; }
     void SetTouchDriving(TouchDriving* touch) override { m_touchDriving = touch; }
     void SetFieldFormatter(std::function<std::string(const FieldValue&)> format) override
@@ -94,6 +96,7 @@ private:
     SdlBrowser m_browser;
     SdlDevice m_device;
     SdlClipboard m_clipboard;
+    SdlTilt m_tilt;
     ImguiColorPicker m_picker;
     PlayHooks m_hooks;
     TouchDriving* m_touchDriving = nullptr;

@@ -18,6 +18,7 @@ namespace sg {
 class AudioOutput;
 class Browser;
 class Clipboard;
+class TiltSensor;
 class ColorPicker;
 class Device;
 class Engine;
@@ -88,6 +89,8 @@ public:
     virtual Browser* SystemBrowser() = 0;
     virtual Device* SystemDevice() = 0;
     virtual Clipboard* SystemClipboard() = 0;
+    /// The device's accelerometer (a desktop usually has none).
+    virtual TiltSensor* SystemTilt() = 0;
     /// The window's HSV colour picker, drawn while it is shown.
     virtual ColorPicker* Picker() = 0;
     /// The on-screen driving controls to draw and feed with the window's fingers.

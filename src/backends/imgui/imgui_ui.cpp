@@ -985,7 +985,9 @@ void Ui::DrawGauges(ImDrawList* dl, const Dashboard& d, const UiRect& r)
 
 void Ui::DrawHud(ImDrawList* dl, const Dashboard& d)
 {
-    DrawGauges(dl, d, DashboardGauges(m_screen));
+    // The touch layer moves the gauges aside when its controls need their place.
+    const bool touch = d.touch && d.touch->Active();
+    DrawGauges(dl, d, touch ? d.touch->Gauges() : DashboardGauges(m_screen));
 }
 
 void Ui::DrawTouchControls(ImDrawList* dl, const Dashboard& d)
@@ -993,15 +995,78 @@ void Ui::DrawTouchControls(ImDrawList* dl, const Dashboard& d)
     // As the touch layer laid them out and pressed them this frame; over the scene's pictures,
     // since on a narrow screen a thumb's place may lie on one.
     if (!d.driving || !d.touch || !d.touch->Active()) return;
-    for (const TouchControl& c : d.touch->Controls()) {
+    const TouchDriving& touch = *d.touch;
+    const ImU32 face = IM_COL32(15, 18, 24, 110), litFace = IM_COL32(255, 255, 255, 110), edge = IM_COL32(255, 255, 255, 120);
+    const ImU32 accent = ToU32(kAccent);
+    auto caption = [&](const TouchControl& c, ImVec2 a, ImVec2 b) {
+        // The captions speak the language on screen, like the scene's own controls.
+        const std::string text(c.caption);
+        DrawText(dl, &c, ShownCaption(text), a, b, c.textSize * m_scale, IM_COL32(255, 255, 255, 220), Align::Center);
+    };
+    auto along = [](ImVec2 c, float degrees, float r) {
+        const float a = degrees / 57.29578f;
+        return ImVec2(c.x + std::cos(a) * r, c.y + std::sin(a) * r);
+    };
+    for (const TouchControl& c : touch.Controls()) {
         if (!c.shown) continue;
         const ImVec2 a = Min(c.rect), b = Max(c.rect);
-        const bool lit = c.down || (c.id == TouchControlId::Lights && d.lights);
-        dl->AddRectFilled(a, b, lit ? IM_COL32(255, 255, 255, 110) : IM_COL32(15, 18, 24, 110), 14 * m_scale);
-        dl->AddRect(a, b, IM_COL32(255, 255, 255, 120), 14 * m_scale, 0, 2 * m_scale);
-        // The captions speak the language on screen, like the scene's own controls.
-        const std::string caption(c.caption);
-        DrawText(dl, &c, ShownCaption(caption), a, b, c.textSize * m_scale, IM_COL32(255, 255, 255, 220), Align::Center);
+        const ImVec2 mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+        const float r = (b.x - a.x) / 2;
+        switch (c.id) {
+        case TouchControlId::Wheel: {
+            // A rim with three spokes and a mark at its top, turned as far as the finger took it.
+            const float turn = touch.WheelDegrees();
+            dl->AddCircleFilled(mid, r, c.down ? IM_COL32(255, 255, 255, 40) : IM_COL32(15, 18, 24, 70), 48);
+            dl->AddCircle(mid, r * 0.86f, IM_COL32(30, 32, 38, 230), 48, r * 0.2f);
+            dl->AddCircle(mid, r * 0.86f, edge, 48, 2 * m_scale);
+            for (float spoke : {0.0f, 90.0f, 180.0f})
+                dl->AddLine(along(mid, spoke + turn, r * 0.2f), along(mid, spoke + turn, r * 0.78f), IM_COL32(40, 44, 52, 235), r * 0.14f);
+            dl->AddCircleFilled(mid, r * 0.24f, IM_COL32(40, 44, 52, 245), 24);
+            dl->AddCircle(mid, r * 0.24f, accent, 24, 2 * m_scale);
+            dl->AddLine(along(mid, -90 + turn, r * 0.76f), along(mid, -90 + turn, r * 0.96f), accent, r * 0.1f);
+            break;
+        }
+        case TouchControlId::Stick: {
+            // A base and the knob the thumb pushes; the knob comes back to the middle when let go.
+            const Vec2 o = touch.StickOffset();
+            const ImVec2 knob(mid.x + o.x * m_scale, mid.y + o.y * m_scale);
+            dl->AddCircleFilled(mid, r, face, 48);
+            dl->AddCircle(mid, r, edge, 48, 2 * m_scale);
+            dl->AddLine(ImVec2(mid.x - r * 0.6f, mid.y), ImVec2(mid.x + r * 0.6f, mid.y), IM_COL32(255, 255, 255, 60), 2 * m_scale);
+            dl->AddCircleFilled(knob, r * 0.42f, c.down ? IM_COL32(255, 255, 255, 170) : IM_COL32(220, 224, 232, 120), 32);
+            dl->AddCircle(knob, r * 0.42f, accent, 32, 2.5f * m_scale);
+            break;
+        }
+        case TouchControlId::Tilt: {
+            // A level that turns with the phone, and the steering it gives along the top.
+            const float tilt = std::clamp(touch.TiltDegrees(), -60.0f, 60.0f);
+            dl->AddCircleFilled(mid, r, face, 48);
+            dl->AddCircle(mid, r, edge, 48, 2 * m_scale);
+            dl->AddLine(along(mid, 180 + tilt, r * 0.7f), along(mid, tilt, r * 0.7f), IM_COL32(255, 255, 255, 200), 3 * m_scale);
+            const float steer = touch.Steer();
+            if (steer != 0) {
+                dl->PathClear();
+                dl->PathArcTo(mid, r * 0.88f, -1.5708f, -1.5708f + steer * 1.2f, 24);
+                dl->PathStroke(accent, 0, 5 * m_scale);
+            }
+            caption(c, ImVec2(a.x, mid.y + r * 0.2f), ImVec2(b.x, b.y - r * 0.1f));
+            break;
+        }
+        default: {
+            const bool lit = c.down || (c.id == TouchControlId::Lights && d.lights);
+            dl->AddRectFilled(a, b, lit ? litFace : face, 14 * m_scale);
+            dl->AddRect(a, b, edge, 14 * m_scale, 0, 2 * m_scale);
+            caption(c, a, b);
+        }
+        }
+    }
+    if (const std::string_view notice = touch.Notice(); !notice.empty()) {
+        const UiRect& n = touch.NoticeRect();
+        const std::string text(notice);
+        const ImVec2 a = Min(n), b = Max(n);
+        dl->AddRectFilled(a, b, IM_COL32(15, 18, 24, 190), 8 * m_scale);
+        DrawText(dl, &touch, ShownCaption(text), ImVec2(a.x + 8 * m_scale, a.y), ImVec2(b.x - 8 * m_scale, b.y), 17 * m_scale,
+                 IM_COL32(255, 220, 160, 255), Align::Start);
     }
 }
 
