@@ -30,6 +30,7 @@
 #include "world/drive_receipt.h"
 #include "world/near_miss.h"
 #include "world/nm_c.h"
+#include "world/headlight_switch.h"
 #include "world/key_help.h"
 #include "world/drift_heat_map.h"
 #include "world/minimap_view.h"
@@ -120,6 +121,12 @@ void BuildDrivingLoader(Scene& scene)
     trunk->caption = "Open trunk";
     trunk->OnValueChanged(*loader, "OpenTrunk");
     ui::MakeButton(scene, "ResetBtn", hud, {20, 156, 160, 56}, "Reset car")->OnClick(*loader, "RestartPos");
+    // Not on the button: a hidden button's components stop, and it must come back when the player
+    // turns from the touch screen to the mouse.
+    auto* lights = scene.CreateObject("HeadlightSwitch", hud)->AddComponent<HeadlightSwitch>();
+    lights->_button = ui::MakeButton(scene, "LightsBtn", hud, {190, 156, 110, 56}, "Lights");
+    lights->_button->OnClick(*lights, "Switch");
+    lights->litColor = ui::kAccent;
     Engine& engine = scene.GetEngine();
     Button* garage = ui::MakeButton(scene, "GarageBtn", hud, {20, 222, 160, 56}, "Garage");
     garage->OnClick(*loader, "SaveGas");
