@@ -35,7 +35,7 @@ Profile ProfileOf(BodyStyle style)
     case BodyStyle::Hatch: return {0.72f, 0.9f, 1.6f, 0.34f, 0.1f, 0.84f, 0, 0.5f, 0.2f, 1};
     case BodyStyle::Sedan: return {0.7f, 0.86f, 1.8f, 0.3f, 0.32f, 0.85f, 0, 0.5f, 0.12f, 1};
     case BodyStyle::Coupe: return {0.6f, 0.84f, 2.0f, 0.34f, 0.36f, 0.82f, 0.02f, 0, 0.16f, 1};
-    case BodyStyle::Sports: return {0.56f, 0.8f, 3.0f, 0.36f, 0.36f, 0.78f, 0.045f, 0, 0.14f, 1};
+    case BodyStyle::Sports: return {0.56f, 0.8f, 1.5f, 0.36f, 0.36f, 0.78f, 0.045f, 0, 0.14f, 1};
     case BodyStyle::Suv: return {0.84f, 0.94f, 1.4f, 0.2f, 0.06f, 0.9f, 0, 0.45f, 0.1f, 1};
     case BodyStyle::Pickup: return {0.86f, 0.98f, 1.3f, 0.24f, 0.04f, 0.9f, 0, 0, 0.12f, 1};
     case BodyStyle::Van: return {0.78f, 0.96f, 1.5f, 0.26f, 0.03f, 0.92f, 0, 0, 0.06f, 0.32f};
@@ -113,8 +113,10 @@ struct BodyLines {
             bottom += 0.03f;
         }
         const float lower = b.lower;
-        // Over the wheels the shoulders rise into fenders where the hood is lower than the arch.
-        const float fender = std::max(top - 0.04f * lower, Arch(z) + 0.03f);
+        // Over the wheels the shoulders rise into fenders where the hood is lower than the arch,
+        // eased in and held low so that a low hood keeps one line rather than two humps.
+        const float rise = std::max(0.0f, Arch(z) + 0.03f - (top - 0.04f * lower));
+        const float fender = top - 0.04f * lower + rise * 0.55f / (1 + rise * 6);
         std::vector<std::pair<float, float>> right = {{0.88f, bottom},
                                                       {0.98f, bottom + 0.06f},
                                                       {1.0f, std::max(bottom + 0.08f, top - 0.55f * lower)},
@@ -168,6 +170,42 @@ MeshData LowerBody(const BodyLines& lines)
         AddBevelBox(mesh, {0, lines.bedFloor + h * 0.5f, back + 0.03f}, {w * 2 - 0.06f, h, 0.06f}, 0.02f);
     }
     return mesh;
+}
+
+/// The doors' shut lines down the sides, a handle on each door and the mirrors by the windscreen:
+/// the lines and handles in the trim, the mirrors' housings in the paint.
+void AddDoorsAndMirrors(const BodyLines& lines, BodyStyle style, MeshData& trim, MeshData& paint)
+{
+    const CarBodyShape& b = lines.b;
+    const Profile& p = lines.p;
+    auto belt = [&](float u) { return Lerp(lines.wsBase, lines.rwBase, u); };
+    // The seams, front to back: behind the windscreen's foot, at the B pillar, ahead of the rear arch.
+    std::vector<float> seams{lines.wsBase - 0.03f};
+    if (p.bPillar > 0) seams.push_back(belt(p.bPillar));
+    const float last = p.bPillar > 0 ? 1 - p.cPillar : p.sideGlassEnd < 1 ? p.sideGlassEnd : style == BodyStyle::Pickup ? 0.9f : 0.66f;
+    seams.push_back(std::max(belt(last), -b.wheelZ + lines.archRadius + 0.06f));
+    MeshBuilder t(trim);
+    for (float sx : {-1.0f, 1.0f}) {
+        const Vec3 out{sx, 0, 0};
+        for (std::size_t k = 0; k < seams.size(); ++k) {
+            const float z = seams[k];
+            const std::vector<Vec3> ring = lines.Section(z, false);
+            // The right side runs from ring[1] (the sill) up to ring[5] (the shoulder); the left mirrors it.
+            for (int i = 2; i < 5; ++i) {
+                const Vec3 a{sx * ring[std::size_t(i)].x + sx * 0.004f, ring[std::size_t(i)].y, z};
+                const Vec3 c{sx * ring[std::size_t(i + 1)].x + sx * 0.004f, ring[std::size_t(i + 1)].y, z};
+                t.FlatQuad(a + Vec3{0, 0, -0.006f}, a + Vec3{0, 0, 0.006f}, c + Vec3{0, 0, 0.006f}, c + Vec3{0, 0, -0.006f}, out);
+            }
+            if (k == 0) continue;
+            // A handle just ahead of each door's rear seam, on the crease under the window.
+            const Vec3 crease = ring[4];
+            const float hz = z + 0.1f, x = sx * (crease.x + 0.005f), y = crease.y + 0.015f;
+            t.FlatQuad({x, y - 0.014f, hz - 0.065f}, {x, y - 0.014f, hz + 0.065f}, {x, y + 0.014f, hz + 0.065f}, {x, y + 0.014f, hz - 0.065f}, out);
+        }
+        // The mirror: a housing from the foot of the windscreen's pillar out past the side.
+        const float z = lines.wsBase - 0.14f, inner = lines.HalfWidth(b.cabinZ) * 0.9f, outer = lines.HalfWidth(z) + 0.12f;
+        AddBox(paint, {sx * (inner + outer) * 0.5f, b.beltLine + 0.045f, z}, {outer - inner, 0.085f, 0.07f});
+    }
 }
 
 enum class Skin { Paint, Glass, Trim };
@@ -264,7 +302,7 @@ MeshData Tyre(float r, float hw, int sides)
 MeshData Rim(float r, float hw, int spokes, int sides)
 {
     MeshData m;
-    AddLathe(m, {{0.7f * r, 0.9f * hw}, {0.64f * r, 0.82f * hw}, {0.6f * r, 0.6f * hw}, {0.6f * r, -0.7f * hw}}, sides - 2, true);
+    AddLathe(m, {{0.7f * r, 0.9f * hw}, {0.64f * r, 0.82f * hw}, {0.6f * r, 0.6f * hw}, {0.6f * r, -0.7f * hw}}, sides - 4, true);
     AddLathe(m, {{0.18f * r, 0.6f * hw}, {0.15f * r, 0.8f * hw}, {0, 0.8f * hw}}, 6, true);
     const float width = spokes == 8 ? 0.06f * r : 0.1f * r;
     const float front = 0.78f * hw, back = 0.62f * hw;
@@ -285,7 +323,7 @@ MeshData Rim(float r, float hw, int spokes, int sides)
 MeshData BrakeDisc(float r)
 {
     MeshData m;
-    AddLathe(m, {{0.2f * r, 0.02f}, {0.5f * r, 0.02f}, {0.5f * r, -0.02f}, {0.2f * r, -0.02f}}, 12, true);
+    AddLathe(m, {{0.2f * r, 0.02f}, {0.5f * r, 0.02f}, {0.5f * r, -0.02f}, {0.2f * r, -0.02f}}, 10, true);
     return m;
 }
 
@@ -380,6 +418,7 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
 
     // Trim: the cabin's surrounds, a grille between the lamps, the bed's liner.
     MeshData trim = std::move(cabin.trim);
+    AddDoorsAndMirrors(lines, spec.style, trim, cabin.paint);
     const bool bigGrille = spec.style == BodyStyle::Suv || spec.style == BodyStyle::Pickup || spec.style == BodyStyle::Van;
     const Vec3 grille = bigGrille ? Vec3{b.width * 0.44f, 0.16f, 0.05f} : Vec3{b.width * 0.3f, 0.08f, 0.04f};
     AddBevelBox(trim, {0, std::max(lampY - 0.02f, b.clearance + grille.y * 0.5f + 0.08f), b.front - 0.02f}, grille, 0.015f);
