@@ -38,6 +38,7 @@ inline constexpr std::string_view kStartLevell = "StartLevell";       ///< int o
 inline constexpr std::string_view kUp3 = "Up3";                       ///< int one-time marker: car index migrated
 inline constexpr std::string_view kTSetting = "TSetting";             ///< int traffic choice
 inline constexpr std::string_view kTrafficCarsNum = "TrafficCarsNum"; ///< int traffic-count slider; the world scales its traffic by it/5
+inline constexpr int kFirstTrafficCarsNum = 5; ///< the traffic count of a new game: the designed traffic
 inline constexpr std::string_view kDayNight = "DayNight";             ///< int time-of-day and weather preset 0..5
 /// int: what the development ad network does with a rewarded advert: 0 watched, 1 fails to load,
 /// 2 never loads, 3 closed before the reward. Only the development network reads it.

@@ -111,6 +111,9 @@ void UiManager::StartG()
 {
     KillAll();
     Show(StartGame, true);
+    // The panel opens on what is stored, so it shows what the city will get.
+    MarkTraffic(Store().GetInt(keys::kTSetting));
+    if (TrafficCount) TrafficCount->SetValueWithoutNotify(float(Store().GetInt(keys::kTrafficCarsNum, keys::kFirstTrafficCarsNum)));
     Play(OpenSound);
 }
 
@@ -200,15 +203,20 @@ void UiManager::Loadin()
         LoadVehicleSettings(Store(), *vehicle, SettingsPart::Stance);
 }
 
-void UiManager::SetTraffic(int choice)
+void UiManager::MarkTraffic(int choice)
 {
     const TexturePtr off = btnImg.size() > 0 ? btnImg[0] : nullptr;
     const TexturePtr on = btnImg.size() > 1 ? btnImg[1] : nullptr;
     for (Image* button : TrafficBtn)
         if (button) button->sprite = off;
-    Store().SetInt(keys::kTSetting, choice);
     if (choice >= 0 && choice < int(TrafficBtn.size()) && TrafficBtn[std::size_t(choice)])
         TrafficBtn[std::size_t(choice)]->sprite = on;
+}
+
+void UiManager::SetTraffic(int choice)
+{
+    MarkTraffic(choice);
+    Store().SetInt(keys::kTSetting, choice);
     Play(OpenSound);
 }
 
@@ -239,6 +247,7 @@ void UiManager::Describe(Describer& d)
     SG_FIELD(d, TrafficBtn);
     SG_FIELD(d, Loading);
     SG_FIELD(d, LoadingBar);
+    SG_FIELD(d, TrafficCount);
     SG_FIELD(d, LoadingG);
     SG_FIELD(d, UserName);
     SG_FIELD(d, DayNight);

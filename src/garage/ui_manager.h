@@ -57,6 +57,8 @@ public:
     /// The traffic choice buttons, and their looks: [0] not chosen, [1] chosen.
     std::vector<Ref<Image>> TrafficBtn;
     std::vector<TexturePtr> btnImg;
+    /// The traffic-count bar: the start-game panel opens showing the stored count.
+    Ref<Slider> TrafficCount;
     /// Loading overlay and its progress bar.
     Ref<GameObject> Loading;
     Ref<Slider> LoadingBar;
@@ -113,6 +115,8 @@ public:
 
 private:
     void Play(const AudioClipPtr& clip);
+    /// Only the chosen traffic button shows the chosen look.
+    void MarkTraffic(int choice);
     void GarageCamera(const char* view);
 };
 

@@ -506,6 +506,7 @@ void BuildStartGame(Scene& scene, GameObject* canvas, UiManager& hub, const Gara
     Slider* count = ui::Bar(scene, "TrafficCarsNum", panel, {40, 330, 560, 30}, config.trafficMin, config.trafficMax);
     count->interactable = true;
     count->OnValueChanged(hub, "SetTrafficNum");
+    hub.TrafficCount = count;
     BackButton(scene, panel, {40, 410, 180, 64}, hub);
 }
 

@@ -270,7 +270,7 @@ void BuildRoads(Scene& scene, const CityPlan& plan)
         }
 }
 
-constexpr int kDesignedTrafficSetting = 5;
+constexpr int kDesignedTrafficSetting = keys::kFirstTrafficCarsNum;
 
 /// The lane graph of the grid: two lanes (keeping right) on every stretch of road between two
 /// junctions, and at each junction a connecting lane from every lane that arrives to every lane

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keys.h"
 #include "platform/component.h"
 #include "platform/media.h"
 
@@ -32,7 +33,7 @@ public:
     static constexpr float kFirstCameraHeight = 2.0f;
     static constexpr float kFirstCameraDistance = 6.0f;
     static constexpr float kFirstDistanceSlider = 175.0f;
-    static constexpr int kFirstTrafficCars = 5;
+    static constexpr int kFirstTrafficCars = keys::kFirstTrafficCarsNum;
     static constexpr int kFirstQuality = 1;
 
     /// The save-store key of the quality level, as the scenes are designed.

@@ -27,6 +27,13 @@ TEST(UiManager, TrafficChoiceMarksOnlyItsButton)
     }
     ui.SetTrafficNum(7.9f);
     EXPECT_EQ(hub.store().GetInt(keys::kTrafficCarsNum), 7);
+    // Opened again later, the panel shows what is stored, not the look it was built with.
+    hub.store().SetInt(keys::kTSetting, 1);
+    ui.StartG();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ui.TrafficBtn[std::size_t(i)]->sprite, ui.btnImg[i == 1 ? 1 : 0]) << i;
+    ASSERT_TRUE(ui.TrafficCount);
+    EXPECT_EQ(ui.TrafficCount->value(), 7);
+    EXPECT_EQ(hub.store().GetInt(keys::kTSetting), 1);
 }
 
 TEST(UiManager, ShopsOpenOneAtATimeAndTheBalanceButtonOpensTheShortagePanel)
