@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "core/text_price.h"
 #include "core/wallet.h"
@@ -98,6 +99,62 @@ TexturePtr FuelSignPicture()
             const bool drop = below < 0.2f || (dy < 0.2f && dy > -0.75f && std::abs(dx) < (dy + 0.75f) * 0.47f);
             const bool edge = std::abs(dx) > 0.9f || std::abs(dy) > 0.9f;
             t->SetPixel(x, y, edge ? Color::White() : drop ? Color::White() : Color{0.1f, 0.55f, 0.25f, 1});
+        }
+    return t;
+}
+
+/// A workshop's sign: what it does, read from down the road as a white symbol on the service blue
+/// (a wrench for repairs, drops for the car wash, a coil spring for suspension, a fan wheel for the
+/// engine, a tyre for the tyre shop).
+TexturePtr ServiceSignPicture(const std::string& kind)
+{
+    constexpr int kSize = 64;
+    auto t = std::make_shared<Texture>("ServiceSign " + kind, kSize, kSize);
+    const Color back{0.12f, 0.3f, 0.7f, 1}, white = Color::White();
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (float(x) + 0.5f) / kSize * 2 - 1, v = (float(y) + 0.5f) / kSize * 2 - 1;
+            const float r = std::sqrt(u * u + v * v);
+            bool mark = false;
+            if (kind == "repair") {
+                // A bar along the diagonal ending in an open ring.
+                const float along = (u + v) * 0.7071f, across = (u - v) * 0.7071f;
+                const float hx = u - 0.42f, hy = v - 0.42f, head = std::sqrt(hx * hx + hy * hy);
+                mark = (std::abs(across) < 0.12f && along > -0.8f && along < 0.45f) ||
+                       (head < 0.3f && head > 0.13f && !(hx > 0 && hy > 0 && std::abs(hx - hy) < 0.12f));
+            } else if (kind == "carwash") {
+                for (const auto& [cx, cy, cr] : {std::tuple{-0.35f, 0.3f, 0.26f}, {0.35f, 0.3f, 0.26f}, {0.0f, -0.3f, 0.3f}}) {
+                    const float dx = u - cx, dy = v - cy;
+                    mark = mark || (dx * dx + dy * dy < cr * cr);
+                }
+            } else if (kind == "tuning") {
+                // A coil spring: slanted turns between two plates.
+                const float turn = std::fmod(v * 3.0f + u * 0.6f + 6.0f, 1.0f);
+                mark = (std::abs(u) < 0.42f && std::abs(v) < 0.62f && turn < 0.3f) || (std::abs(u) < 0.55f && std::abs(std::abs(v) - 0.72f) < 0.08f);
+            } else if (kind == "engine") {
+                // A fan wheel: a hub and six blades.
+                const float a = std::atan2(v, u);
+                mark = r < 0.16f || (r < 0.8f && std::fmod(a * 6 / 6.2832f + 12.0f + r * 0.6f, 1.0f) < 0.32f);
+            } else {
+                // A tyre with its tread.
+                const float a = std::atan2(v, u);
+                mark = (r > 0.38f && r < 0.8f && !(r > 0.68f && std::fmod(a * 16 / 6.2832f + 32.0f, 1.0f) < 0.3f)) || r < 0.14f;
+            }
+            const bool edge = std::abs(u) > 0.9f || std::abs(v) > 0.9f;
+            t->SetPixel(x, y, edge || mark ? white : back);
+        }
+    return t;
+}
+
+/// The ribs of a roller door.
+TexturePtr RollerDoorPicture()
+{
+    constexpr int kSize = 32;
+    auto t = std::make_shared<Texture>("RollerDoor", kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float shade = y % 4 == 0 ? 0.42f : y % 4 == 1 ? 0.62f : 0.55f;
+            t->SetPixel(x, y, {shade, shade, shade * 1.03f, 1});
         }
     return t;
 }
@@ -302,6 +359,9 @@ void BuildServices(Scene& scene, GameObject* hud, const json::Value* root, const
     auto canopy = Paint("Station Canopy", {0.85f, 0.85f, 0.82f, 1});
     auto pump = Paint("Station Red", {0.85f, 0.15f, 0.12f, 1});
     auto servicePaint = Paint("Service Blue", {0.15f, 0.35f, 0.75f, 1});
+    auto roofPaint = Paint("Service Roof", {0.22f, 0.23f, 0.26f, 1});
+    auto doorPaint = Paint("Roller Door", Color::White());
+    doorPaint->SetMainTexture(RollerDoorPicture());
     auto gasIcon = ui::DiscPicture("GasIcon", 16, {0.95f, 0.2f, 0.15f, 1});
     auto serviceIcon = ui::DiscPicture("ServiceIcon", 16, {0.3f, 0.5f, 1, 1});
     int stations = 0;
@@ -329,6 +389,13 @@ void BuildServices(Scene& scene, GameObject* hud, const json::Value* root, const
         GameObject* shed = Shape(scene, "Shed", root, MeshKind::Box, {16, 6, 8}, {0, 3, lot.size / 2 - 5}, servicePaint);
         shed->AddComponent<Collider>()->size = {16, 6, 8};
         shed->tag = "Wall";
+        // A workshop, not a box: a roof, a roller door onto the yard and a lit sign of what it does.
+        Shape(scene, "Roof", shed, MeshKind::Box, {16.8f, 0.35f, 8.8f}, {0, 3.15f, 0}, roofPaint);
+        Shape(scene, "Door", shed, MeshKind::Box, {9, 4.4f, 0.12f}, {0, -0.8f, -4.02f}, doorPaint);
+        auto sign = Paint("ServiceSign " + lot.kind, Color::White());
+        sign->SetMainTexture(ServiceSignPicture(lot.kind));
+        sign->SetColor("_EmissionColor", {0.25f, 0.25f, 0.25f, 1});
+        for (float x : {-6.0f, 6.0f}) Shape(scene, "Sign", shed, MeshKind::Box, {2.2f, 2.2f, 0.15f}, {x, 0.6f, -4.1f}, sign);
         GameObject* entry = Zone(scene, "Entry", root, {lot.size, 4, lot.size - 12}, {0, 0, -5});
         entry->AddComponent<ServicePoint>()->Panel = panel;
         MapIcon(scene, "ServiceIcon " + id, lot.centre.x, lot.centre.z, serviceIcon);
