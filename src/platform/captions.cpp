@@ -1,5 +1,6 @@
 #include "platform/captions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -39,6 +40,19 @@ const std::string& CaptionTable::Shown(const std::string& text) const
 {
     if (text.empty() || m_entries.empty()) return text;
     if (const std::string* exact = Find(text)) return *exact;
+    // A message of several lines made at run time (a heading and a list) is shown line by line.
+    if (text.find('\n') != std::string::npos) {
+        if (auto it = m_filled.find(text); it != m_filled.end()) return it->second;
+        std::string shown;
+        for (std::size_t at = 0; at <= text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            if (at > 0) shown += '\n';
+            shown += Shown(text.substr(at, end - at));
+            at = end + 1;
+        }
+        if (m_filled.size() >= kMaxFilled) m_filled.clear();
+        return m_filled.emplace(text, std::move(shown)).first->second;
+    }
     // Only a caption with both letters and digits can match a pattern.
     bool digits = false, letters = false;
     for (char c : text) {

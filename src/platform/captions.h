@@ -7,6 +7,7 @@
 //
 // A caption with numbers in it ("1000 a level") that has no entry of its own is looked up by its
 // pattern, every run of digits written "{n}" ("{n} a level"), and the numbers are put back in order.
+// A caption of several lines without an entry of its own is shown line by line.
 
 #include <cstddef>
 #include <string>

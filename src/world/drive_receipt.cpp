@@ -35,6 +35,11 @@ std::string Signed(std::int64_t v) { return (v > 0 ? "+" : "") + std::to_string(
 
 } // namespace
 
+std::string ReceiptAmount(std::int64_t money, std::int64_t gems)
+{
+    return gems == 0 ? Signed(money) : Signed(money) + "   " + Signed(gems) + " gems";
+}
+
 std::string_view ReceiptCaption(WalletReason reason)
 {
     const std::size_t i = std::size_t(reason);
@@ -187,17 +192,9 @@ void ReceiptPanel::Start()
                 y += w->rect.h;
             }
         }
-        if (i < Amounts.size() && Amounts[i]) {
-            std::string text = Signed(l.money);
-            if (l.gems != 0) text += "   " + Signed(l.gems) + " gems";
-            Amounts[i]->SetText(text);
-        }
+        if (i < Amounts.size() && Amounts[i]) Amounts[i]->SetText(ReceiptAmount(l.money, l.gems));
     }
-    if (TotalTxt) {
-        std::string text = Signed(r.TotalMoney());
-        if (r.TotalGems() != 0) text += "   " + Signed(r.TotalGems()) + " gems";
-        TotalTxt->SetText(text);
-    }
+    if (TotalTxt) TotalTxt->SetText(ReceiptAmount(r.TotalMoney(), r.TotalGems()));
     if (Panel) Panel->SetActive(true);
 }
 

@@ -7,12 +7,14 @@
 
 #include "core/keys.h"
 #include "garage/garage_fixture.h"
+#include "garage/tune_code.h"
 #include "platform/captions.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
 #include "scenes/car_roster.h"
 #include "settings/game_multi_lang.h"
+#include "world/drive_receipt.h"
 
 namespace sg {
 namespace {
@@ -59,6 +61,33 @@ TEST(PersianCaptions, EveryScreenOfTheGameHasItsPersianTexts)
         for (const std::string& caption : captions)
             if (HasLatinLetter(caption) && !names.count(caption) && &ShownCaption(caption) == &caption)
                 ADD_FAILURE() << "no Persian text for \"" << caption << "\"";
+    }
+}
+
+// Messages put together while playing: a tune code that wants every level and kit the car lacks,
+// and the receipt's amounts with gems, show in Persian line by line, numbers and the code aside.
+TEST(PersianCaptions, MessagesMadeWhilePlayingHaveTheirPersianTexts)
+{
+    test::GarageFixture garage;
+    garage.store().SetInt(keys::kSetLanguage, 1);
+    garage.store().SetInt(keys::kLanguage, 0);
+    garage.StartHub();
+    garage.game.Frames(2);
+    auto* tune = garage.game.engine.FindObjectOfType<TuneCode>(true);
+    ASSERT_TRUE(tune && tune->CodeInput && tune->MessageTxt);
+    Tune all;
+    all.engine = all.brake = all.speed = 7;
+    all.parts = {7, 7, 7, 7, 7, 7};
+    all.turbo = all.nos = all.flame = all.penu = all.smoke = true;
+    tune->CodeInput->SetText(EncodeTuneCode(all));
+    tune->ApplyCode();
+    ASSERT_EQ(tune->skippedParts.size(), 14u);
+    std::vector<std::string> messages = {tune->MessageTxt->text};
+    for (std::int64_t money : {120, 0, -40})
+        for (int gems : {2, -3}) messages.push_back(ReceiptAmount(money, gems));
+    for (const std::string& message : messages) {
+        const std::string& shown = ShownCaption(message);
+        EXPECT_FALSE(HasLatinLetter(shown)) << message << "\nshows as\n" << shown;
     }
 }
 

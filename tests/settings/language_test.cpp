@@ -56,7 +56,7 @@ TEST(CaptionTable, ShowsEntriesAndNumberPatternsElseTheTextItself)
     const std::pair<std::string, std::string> cases[] = {
         {"Back", "بازگشت"},          {"800 a level", "هر سطح 800"},  {"3 stars: 400 money", "3 ستاره: 400 پول"},
         {"7500", "7500"},            {"Sara", "Sara"},               {"", ""},
-        {"a level", "a level"}};
+        {"a level", "a level"},      {"Back\n800 a level\nSara", "بازگشت\nهر سطح 800\nSara"}};
     for (const auto& [text, shown] : cases) EXPECT_EQ(t.Shown(text), shown) << text;
     SetShownCaptions(&t);
     EXPECT_EQ(ShownCaption("Back"), "بازگشت");
