@@ -1,5 +1,6 @@
 #include "modes/drift_ghost.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -136,6 +137,9 @@ void DriftGhost::Begin(int place)
     m_time = 0;
     m_nextSample = 0;
     m_run = {};
+    // Room for the whole run at once, so sampling it allocates nothing while the mission is driven.
+    const float seconds = mission && std::size_t(place) < mission->Timer.size() ? mission->Timer[std::size_t(place)] : 60;
+    m_run.poses.reserve(std::min(GhostRun::kMaxPoses, std::size_t(std::clamp(seconds, 0.0f, 600.0f) / GhostRun::kStep) + 8));
     m_best = GhostRun::Parse(Store().GetString(keys::DriftGhost(place)));
     bestPoints = m_best.points;
     VehicleKit* kit = Kits().vehicles;
