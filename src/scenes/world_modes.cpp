@@ -2,6 +2,7 @@
 // and courses, from assets/world.json.
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,37 @@
 namespace sg {
 
 namespace {
+
+/// A card for a panel whose colour comes from its tint: light grey, darker towards the bottom, with
+/// rounded corners, a brighter top rim and a soft shadow in a `margin` around it.
+TexturePtr CardPicture(std::string name, int width, int height, int margin, int radius)
+{
+    auto picture = std::make_shared<Texture>(std::move(name), width, height);
+    const float m = float(margin), r = float(radius);
+    const float cx = float(width) / 2, hw = float(width) / 2 - m;
+    const float top = m, bottom = float(height) - m, cy = (top + bottom) / 2, hh = (bottom - top) / 2;
+    // Signed distance from a rounded rectangle around (cx, y0) of half sizes hw, hh: below 0 inside.
+    auto distance = [&](float x, float y, float y0) {
+        const float qx = std::max(std::abs(x - cx) - (hw - r), 0.0f), qy = std::max(std::abs(y - y0) - (hh - r), 0.0f);
+        const float inside = std::min(std::max(std::abs(x - cx) - hw, std::abs(y - y0) - hh), 0.0f);
+        return std::sqrt(qx * qx + qy * qy) - r + inside;
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            const float d = distance(px, py, cy);
+            // The shadow falls a little below the card and fades over the margin.
+            const float ds = std::max(distance(px, py, cy + m * 0.35f), 0.0f);
+            const float fade = std::max(0.0f, 1 - ds / m);
+            const float shadow = 0.4f * fade * fade;
+            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+            const float t = std::clamp((py - top) / (bottom - top), 0.0f, 1.0f);
+            const float v = (py - top < 3 ? 0.78f : 0.62f - 0.3f * t) * cover;
+            const float a = cover + shadow * (1 - cover);
+            picture->SetPixel(x, y, a > 0 ? Color{v / a, v / a, v / a, a} : Color::Clear());
+        }
+    return picture;
+}
 
 float Number(const json::Value* v, std::string_view name, float def)
 {
@@ -490,18 +522,33 @@ void BuildRaces(Scene& scene, GameObject* hud, const json::Value* root)
     start->SetActive(false);
     manager->_racePnlStart = start;
 
-    GameObject* end = ui::Panel(scene, "_racePnlEnd", hud, {390, 170, 500, 340});
-    manager->_winTxt = &ui::Text(scene, "_winTxt", end, {0, 12, 500, 50}, "You win!", 36)->gameObject();
-    manager->_loseTxt = &ui::Text(scene, "_loseTxt", end, {0, 12, 500, 50}, "Beaten", 36)->gameObject();
+    // The result card. The race's start zone tints its picture, so the picture is a light card with
+    // its own rounded corners and shadow that takes the tint as its colour.
+    constexpr float kShadow = 12;
+    GameObject* end = ui::Panel(scene, "_racePnlEnd", hud, {390 - kShadow, 170 - kShadow, 500 + 2 * kShadow, 340 + 2 * kShadow});
+    if (auto* card = end->GetComponent<Image>()) {
+        card->sprite = CardPicture("RaceCard", 500 + 2 * int(kShadow), 340 + 2 * int(kShadow), int(kShadow), 14);
+        card->color = {0, 0, 1, 1};
+    }
+    GameObject* inside = ui::Panel(scene, "Card", end, {kShadow, kShadow, 500, 340}, Color::Clear());
+    ui::Panel(scene, "AccentEdge", inside, {14, 0, 472, 4}, ui::kAccent);
+    manager->_winTxt = &ui::Text(scene, "_winTxt", inside, {0, 12, 500, 50}, "You win!", 36)->gameObject();
+    manager->_loseTxt = &ui::Text(scene, "_loseTxt", inside, {0, 12, 500, 50}, "Beaten", 36)->gameObject();
     manager->_winTxt->SetActive(false);
     manager->_loseTxt->SetActive(false);
+    // One row for each thing won, with the picture the driving screen shows it by.
     const char* captions[] = {"Money", "Gems", "Experience"};
+    const TexturePtr icons[] = {ui::CoinPicture("RaceMoneyIcon", 48), ui::GemPicture("RaceGemIcon", 48),
+                                ui::LevelPicture("RaceXpIcon", 48)};
     Label** values[] = {&manager->_rewardTxt, &manager->_rewardGem, &manager->_rewardXp};
     for (int i = 0; i < 3; ++i) {
-        ui::Text(scene, std::string(captions[i]) + "Caption", end, {60, 80 + 44.0f * float(i), 200, 40}, captions[i], 24, Label::Align::Left);
-        *values[i] = ui::Text(scene, std::string(captions[i]) + "Value", end, {280, 80 + 44.0f * float(i), 180, 40}, "", 24, Label::Align::Left);
+        const std::string name(captions[i]);
+        GameObject* row = ui::Panel(scene, name + "Row", inside, {40, 74 + 52.0f * float(i), 420, 44}, {0, 0, 0, 0.28f});
+        ui::Icon(scene, name + "Icon", row, {10, 6, 32, 32}, icons[i]);
+        ui::Text(scene, name + "Caption", row, {56, 2, 200, 40}, captions[i], 24, Label::Align::Left);
+        *values[i] = ui::Text(scene, name + "Value", row, {250, 2, 156, 40}, "", 28, Label::Align::Right);
     }
-    ui::MakeButton(scene, "EndRaceBtn", end, {150, 250, 200, 60}, "Back to the city", ui::kAccent)->OnClick(*manager, "EndRace");
+    ui::MakeButton(scene, "EndRaceBtn", inside, {140, 254, 220, 60}, "Back to the city", ui::kAccent)->OnClick(*manager, "EndRace");
     end->SetActive(false);
     manager->_racePnlEnd = end;
 
