@@ -33,6 +33,7 @@
 #include "world/headlight_switch.h"
 #include "world/key_help.h"
 #include "world/drift_heat_map.h"
+#include "world/map_mirror.h"
 #include "world/minimap_view.h"
 #include "world/pause_menu.h"
 #include "world/police_chase.h"
@@ -677,6 +678,14 @@ void BuildDriftMap(Scene& scene, GameObject* hud, const CityPlan& plan)
     GameObject* map = ui::Panel(scene, "DriftMapArea", box, {20, 52, kSide, kSide}, {0.2f, 0.3f, 0.18f, 1});
     MapRoads(scene, plan, map, heat->halfSpan, kSide, 3.0f, "BigMapRoad");
     heat->mapHeat = ui::Icon(scene, "BigMapHeat", map, {0, 0, kSide, kSide}, nullptr);
+    // Over the heat, what the corner map marks: where the player is, the stations, services and
+    // missions, traffic and police nearby.
+    if (GameObject* corner = scene.Find("Minimap"))
+        if (const auto* view = corner->GetComponent<MinimapView>()) {
+            auto* mirror = map->AddComponent<MapMirror>();
+            mirror->source = corner;
+            mirror->scale = kSide / view->size;
+        }
     // The legend: the colours from a little drift money to the most.
     ui::Text(scene, "HeatMore", box, {590, 60, 100, 30}, "The most", 20);
     GameObject* legend = ui::Panel(scene, "HeatLegend", box, {626, 96, 30, 300}, Color{0, 0, 0, 0});

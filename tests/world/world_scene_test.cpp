@@ -12,7 +12,9 @@
 #include "platform/kits/road_network.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
+#include "world/drift_heat_map.h"
 #include "world/key_help.h"
+#include "world/map_mirror.h"
 #include "world/near_miss.h"
 #include "world/nm_c.h"
 #include "world/speed_camera.h"
@@ -156,6 +158,33 @@ TEST(WorldScene, KeyHelpFollowsTheLastDeviceUntilDismissed)
     help = city.game.engine.ActiveScene()->FindObjectOfType<KeyHelp>(true);
     ASSERT_NE(help, nullptr);
     EXPECT_FALSE(help->_panel->ActiveSelf()) << "dismissed once, gone for good";
+}
+
+TEST(WorldScene, TheBigMapShowsWhatTheCornerMapMarksWhereItMarksIt)
+{
+    City city;
+    auto* heat = city.game.engine.ActiveScene()->FindObjectOfType<DriftHeatMap>(true);
+    ASSERT_NE(heat, nullptr);
+    heat->OpenMap();
+    city.game.Seconds(0.1);
+    auto* mirror = city.game.engine.ActiveScene()->FindObjectOfType<MapMirror>();
+    ASSERT_NE(mirror, nullptr);
+    GameObject* corner = city.game.engine.Find("Minimap");
+    ASSERT_NE(corner, nullptr);
+    int marks = 0;
+    for (GameObject* child : corner->Children())
+        if (child->GetComponent<Image>() && child->ActiveSelf() && !child->name.starts_with("MapRoad") && child->name != "CornerHeat") ++marks;
+    EXPECT_GT(marks, 10) << "stations, services, missions and the player";
+    EXPECT_EQ(mirror->Shown(), marks);
+    // The player's diamond, at the same place of the bigger map.
+    const Image* from = corner->FindChild("PlayerDot")->GetComponent<Image>();
+    const Image* to = mirror->gameObject().FindChild("Big PlayerDot")->GetComponent<Image>();
+    EXPECT_NEAR(to->rect.x + to->rect.w / 2, (from->rect.x + from->rect.w / 2) * mirror->scale, 0.01f);
+    EXPECT_NEAR(to->rect.y + to->rect.h / 2, (from->rect.y + from->rect.h / 2) * mirror->scale, 0.01f);
+    // A marker the corner map hides is hidden on the big map too.
+    corner->FindChild("PlayerDot")->SetActive(false);
+    mirror->Update();
+    EXPECT_EQ(mirror->Shown(), marks - 1);
 }
 
 } // namespace
