@@ -35,6 +35,10 @@ void RandomParts::Start()
     // The last colour of the list is never drawn.
     const int colour = Pick(int(colors.size()) - 1);
     if (colour >= 0 && _bodyColor) _bodyColor->SetMainColor(colors[std::size_t(colour)]);
+}
+
+void RandomParts::BroughtBack()
+{
     // A car that appears beside the player does not crawl while the player passes it.
     VehicleKit* kit = Kits().vehicles;
     VehicleController* player = kit ? kit->PlayerVehicle() : nullptr;

@@ -859,9 +859,8 @@ void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMi
     look->_rings = shape.rimParts;
     look->colors.assign(std::begin(kTrafficColours), std::end(kTrafficColours));
     look->_bodyColor = paint;
-    // No start speed (`carController` stays empty): the traffic is created once, at the city's
-    // start with the player standing, where the player's speed + 30 only slowed every car to
-    // 30 km/h; a car appears beside a driving player only when the traffic kit brings it back.
+    // The kit drives the car: it gives the start speed when it brings the car back near the player.
+    look->carController = &root;
 }
 
 /// The police cruiser's look: the roster's police model, made once.

@@ -45,7 +45,7 @@ TEST(RandomParts, DrawsPartsFromTheListsAndNeverTheLastColour)
     EXPECT_EQ(colours, (std::set<int>{0, 1}));
 }
 
-TEST(RandomParts, ATrafficCarStartsAtThePlayersSpeedPlus30)
+TEST(RandomParts, ABroughtBackTrafficCarTakesThePlayersSpeedPlus30)
 {
     TestVehicleKit vehicles;
     FakeTraffic traffic;
@@ -61,17 +61,17 @@ TEST(RandomParts, ATrafficCarStartsAtThePlayersSpeedPlus30)
     GameObject* player = scene.CreateObject("Player");
     auto& drive = static_cast<ScriptedVehicle&>(vehicles.CreateVehicle(*player, {}));
     drive.SetSpeedKmh(42);
+    GameObject* car = scene.CreateObject("Traffic", holder);
+    auto* look = car->AddComponent<RandomParts>();
+    look->carController = car;
 
-    // Without a player vehicle the traffic keeps its own speed.
-    GameObject* early = scene.CreateObject("Traffic", holder);
-    early->AddComponent<RandomParts>()->carController = early;
+    // Created with the city's traffic, or brought back with no player vehicle: the kit's own speed.
     engine.Frame(1.0f / 60);
+    look->BroughtBack();
     EXPECT_EQ(traffic.lastSpeedKmh, -1);
 
     vehicles.SetPlayerVehicle(&drive);
-    GameObject* car = scene.CreateObject("Traffic", holder);
-    car->AddComponent<RandomParts>()->carController = car;
-    engine.Frame(1.0f / 60);
+    look->BroughtBack();
     EXPECT_FLOAT_EQ(traffic.lastSpeedKmh, 72);
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "backends/headless/fake_minimap.h"
+#include "backends/headless/scripted_vehicle.h"
 #include "backends/traffic/lane_traffic.h"
 #include "core/keys.h"
 #include "garage/garage_fixture.h"
@@ -104,6 +105,37 @@ TEST(WorldScene, TrafficCarsDriveTheRoadNetworkWithZoneAndBody)
     const Vec3 still = holder->Children()[0]->Position();
     city.game.Seconds(0.5);
     EXPECT_EQ(holder->Children()[0]->Position(), still);
+}
+
+// A car brought back near the player starts at the player's speed + 30 km/h, held to its lane's
+// limit (50 km/h on the city's streets).
+TEST(WorldScene, ATrafficCarBroughtBackStartsAtThePlayersSpeedPlus30)
+{
+    struct Case { float playerKmh, startKmh; };
+    for (const Case c : {Case{0, 30}, Case{15, 45}, Case{40, 50}}) {
+        SCOPED_TRACE(c.playerKmh);
+        City city;
+        auto& player = static_cast<ScriptedVehicle&>(*city.kit.PlayerVehicle());
+        player.SetSpeedKmh(c.playerKmh);
+        // In a corner of the city: the cars across it are brought back.
+        player.Object()->SetPosition({-250, 0.5f, -250});
+        std::vector<Vec3> last;
+        for (int i = 0; i < city.traffic.CarTotal(); ++i) last.push_back(city.traffic.View(i).object->Position());
+        int broughtBack = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            city.game.Frames(1);
+            for (int i = 0; i < city.traffic.CarTotal(); ++i) {
+                const LaneTraffic::CarView car = city.traffic.View(i);
+                const Vec3 p = car.object->Position();
+                if (std::hypot(p.x - last[std::size_t(i)].x, p.z - last[std::size_t(i)].z) > 20) {
+                    ++broughtBack;
+                    EXPECT_NEAR(car.speed * 3.6f, c.startKmh, 1) << i;
+                }
+                last[std::size_t(i)] = p;
+            }
+        }
+        EXPECT_GE(broughtBack, 5);
+    }
 }
 
 // The map, the compass and the traffic outlive the world; coming back to it they must let go of the

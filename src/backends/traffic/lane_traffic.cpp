@@ -365,6 +365,8 @@ void LaneTraffic::Respawn(Car& car)
         ChooseNext(car);
         // It takes its place at once, so a second car brought back in the same step sees it.
         PutOnLane(std::uint32_t(&car - m_cars.data()), lane);
+        for (const auto& c : car.object->Components())
+            if (auto* hook = dynamic_cast<TrafficCarHook*>(c.get())) hook->BroughtBack();
         return;
     }
 }

@@ -9,6 +9,17 @@
 
 namespace sg {
 
+/// Implemented by a component on a traffic car's root that wants to know when the kit brings the
+/// car back near the player: to the player it is a car that has just appeared. Called during the
+/// kit's physics step, after the car has its new lane and place.
+class TrafficCarHook {
+public:
+    virtual void BroughtBack() = 0;
+
+protected:
+    ~TrafficCarHook() = default;
+};
+
 class TrafficKit {
 public:
     virtual ~TrafficKit() = default;
