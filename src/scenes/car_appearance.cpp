@@ -166,35 +166,6 @@ GameObject* Box(GameObject& parent, std::string name, Vec3 position, Vec3 size, 
     return o;
 }
 
-/// The detailed interior: two front seats, a rear bench and a steering wheel on the floor of the
-/// low-detail one, sized to stay under the roof.
-GameObject* DetailedInterior(GameObject& root, GameObject& low, const CarMaterials& m)
-{
-    auto sizeOf = [](const GameObject* o, Vec3 fallback) {
-        const MeshRenderer* r = o ? o->GetComponent<MeshRenderer>() : nullptr;
-        return r ? r->mesh.size : fallback;
-    };
-    const Vec3 floor = sizeOf(&low, {1.3f, 0.3f, 1.6f});
-    const Vec3 cabin = sizeOf(root.FindChild(car_anchor::kCabin), {1.4f, 0.5f, 1.8f});
-    GameObject* detail = root.GetScene().CreateObject("InteriorDetail", &root);
-    detail->localPosition = low.localPosition;
-    const float w = floor.x, l = floor.z;
-    const float seatY = floor.y * 0.5f + 0.04f;
-    // The low floor's top sits just under the belt line; the roof is a cabin height above it.
-    const float backHeight = std::max(0.15f, std::min(0.55f, cabin.y * 0.75f - 0.1f));
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject* seat = Box(*detail, side < 0 ? "FrontSeat L" : "FrontSeat R", {side * w * 0.24f, seatY, l * 0.05f},
-                               {w * 0.34f, 0.08f, 0.42f}, m.interior);
-        Box(*seat, "Back", {0, 0.04f + backHeight * 0.5f, -0.19f}, {w * 0.34f, backHeight, 0.08f}, m.interior);
-    }
-    GameObject* bench = Box(*detail, "BackSeat", {0, seatY, -l * 0.33f}, {w * 0.85f, 0.08f, 0.38f}, m.interior);
-    Box(*bench, "Back", {0, 0.04f + backHeight * 0.45f, -0.17f}, {w * 0.85f, backHeight * 0.9f, 0.08f}, m.interior);
-    GameObject* wheel = Box(*detail, "Steering", {-w * 0.24f, seatY + cabin.y * 0.35f, l * 0.36f}, {0.34f, 0.34f, 0.04f}, m.trim);
-    wheel->localRotation = Quat::Euler(-25, 0, 0);
-    detail->SetActive(false);
-    return detail;
-}
-
 void SetFittingFlags(CarCustom& car, const CarSpec& spec)
 {
     // Every model mounts every kind of catalogue part, save what its shape or equipment rules out.
@@ -223,7 +194,7 @@ void DecorateCarAppearance(GameObject& root, const CarModelParts& parts)
     const CarAppearancePictures& pictures = CarPictures();
 
     GameObject* low = root.FindChild(car_anchor::kInterior);
-    GameObject* detail = low ? DetailedInterior(root, *low, m) : nullptr;
+    GameObject* detail = root.FindChild(car_anchor::kInteriorDetail);
     if (GameObject* dash = root.FindChild(car_anchor::kDashboard)) {
         const Vec3 size = dash->GetComponent<MeshRenderer>() ? dash->GetComponent<MeshRenderer>()->mesh.size : Vec3{1.3f, 0.12f, 0.25f};
         GameObject* panel = Box(*dash, "DashboardBtns", {size.x * 0.15f, size.y * 0.5f + 0.01f, 0}, {0.32f, 0.02f, 0.08f}, m.dashboardBtns);

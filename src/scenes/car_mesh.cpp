@@ -12,6 +12,9 @@ namespace sg {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+/// The section's top corners stand at this share of the half width; the cabin's opening lies
+/// between them.
+constexpr float kOpening = 0.7f;
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -94,6 +97,16 @@ struct BodyLines {
         y = std::max(y, Arch(z));
         return std::min(y, Top(z) - 0.1f);
     }
+    /// The floor of the cabin's well under the opened top: deep in the footwells, stepping up
+    /// over the rear wheels, and never through the body's bottom.
+    float WellFloor(float z) const { return std::min(b.beltLine - 0.1f, std::max(b.beltLine - 0.42f, Bottom(z) + 0.03f)); }
+    /// Height of the cabin above the belt at z, under the windscreen, the roof and the rear window.
+    float Room(float z) const
+    {
+        const float front = (wsBase - z) / std::max(p.wsRun * b.cabinLength, 1e-3f);
+        const float rear = (z - rwBase) / std::max(p.rearRun * b.cabinLength, 1e-3f);
+        return b.cabinHeight * Clamp01(std::min(front, rear));
+    }
     float HalfWidth(float z) const
     {
         float w = b.width * 0.5f;
@@ -122,7 +135,7 @@ struct BodyLines {
                                                       {1.0f, std::max(bottom + 0.08f, top - 0.55f * lower)},
                                                       {0.99f, top - 0.16f * lower},
                                                       {0.93f, end ? top - 0.04f * lower : fender},
-                                                      {0.7f, top}};
+                                                      {kOpening, top}};
         for (std::size_t i = 1; i < right.size(); ++i) right[i].second = std::max(right[i].second, right[i - 1].second + 0.005f);
         std::vector<Vec3> ring;
         ring.push_back({0, bottom, z});
@@ -133,8 +146,42 @@ struct BodyLines {
     }
 };
 
-/// The lower body: a loft of cross-sections with bevelled, capped ends; pickup bed walls.
-MeshData LowerBody(const BodyLines& lines)
+/// The cabin's well: the floor and walls under the opening in the body's top, facing inwards,
+/// along the stations of the opening; the floor steps up over the rear wheels. Each station's
+/// corners are shared along the car, so the well costs six vertices a station.
+MeshData CabinWell(const BodyLines& lines, const std::vector<float>& stations)
+{
+    MeshData mesh;
+    if (stations.size() < 2) return mesh;
+    MeshBuilder m(mesh);
+    const float belt = lines.b.beltLine;
+    const std::uint32_t first = m.Count();
+    for (float z : stations) {
+        const float x = lines.HalfWidth(z) * kOpening, f = lines.WellFloor(z);
+        m.Vertex({-x, f, z}, {0, 1, 0});
+        m.Vertex({x, f, z}, {0, 1, 0});
+        m.Vertex({-x, f, z}, {1, 0, 0});
+        m.Vertex({-x, belt, z}, {1, 0, 0});
+        m.Vertex({x, f, z}, {-1, 0, 0});
+        m.Vertex({x, belt, z}, {-1, 0, 0});
+    }
+    for (std::uint32_t i = 0; i + 1 < stations.size(); ++i) {
+        const std::uint32_t a = first + i * 6, b = a + 6;
+        m.Quad(a, a + 1, b + 1, b, {0, 1, 0});
+        m.Quad(a + 2, b + 2, b + 3, a + 3, {1, 0, 0});
+        m.Quad(a + 4, b + 4, b + 5, a + 5, {-1, 0, 0});
+    }
+    for (const auto& [z, out] : {std::pair{stations.front(), 1.0f}, std::pair{stations.back(), -1.0f}}) {
+        const float x = lines.HalfWidth(z) * kOpening, f = lines.WellFloor(z);
+        m.FlatQuad({-x, f, z}, {x, f, z}, {x, belt, z}, {-x, belt, z}, {0, 0, out});
+    }
+    return mesh;
+}
+
+/// The lower body: a loft of cross-sections with bevelled, capped ends; pickup bed walls. Its top
+/// is open over the cabin, between the shoulders, so the cabin's well shows through the windows;
+/// `well` receives that well.
+MeshData LowerBody(const BodyLines& lines, MeshData& well)
 {
     const CarBodyShape& b = lines.b;
     std::vector<float> zs;
@@ -159,6 +206,27 @@ MeshData LowerBody(const BodyLines& lines)
     AddLoft(mesh, sections, [&](std::size_t i) {
         return Vec3{0, (sections[i].front().y + sections[i][sections[i].size() / 2].y) * 0.5f, stations[i]};
     });
+    // The opening: the flat of the top between the windscreen and the rear window, inside the
+    // shoulders (the section's top corners, kOpening of the half width).
+    std::vector<float> open;
+    for (float z : stations)
+        if (z >= lines.rwBase && z <= lines.wsBase + 1e-4f && lines.Top(z) >= b.beltLine - 1e-4f) open.push_back(z);
+    if (open.size() >= 2) {
+        auto inOpening = [&](const MeshVertex& v) {
+            const float z = v.position[2];
+            return v.position[1] >= b.beltLine - 1e-4f && z >= open.front() - 1e-4f && z <= open.back() + 1e-4f &&
+                   std::abs(v.position[0]) <= lines.HalfWidth(z) * kOpening + 1e-4f;
+        };
+        std::vector<std::uint32_t> kept;
+        kept.reserve(mesh.indices.size());
+        for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+            const std::uint32_t* tri = &mesh.indices[t];
+            if (inOpening(mesh.vertices[tri[0]]) && inOpening(mesh.vertices[tri[1]]) && inOpening(mesh.vertices[tri[2]])) continue;
+            kept.insert(kept.end(), tri, tri + 3);
+        }
+        mesh.indices = std::move(kept);
+        well = CabinWell(lines, open);
+    }
     AddCap(mesh, sections.front(), {0, 0, -1});
     AddCap(mesh, sections.back(), {0, 0, 1});
     if (lines.bed) {
@@ -355,6 +423,103 @@ BodyLines LinesOf(const CarSpec& spec)
     return lines;
 }
 
+/// A bevelled box turned by `turn` about its centre.
+void AddTurnedBox(MeshData& into, const Vec3& centre, const Vec3& size, float bevel, const Quat& turn)
+{
+    MeshData box = BevelBox(size, bevel);
+    for (MeshVertex& v : box.vertices) {
+        const Vec3 p = turn * Vec3{v.position[0], v.position[1], v.position[2]} + centre;
+        const Vec3 n = turn * Vec3{v.normal[0], v.normal[1], v.normal[2]};
+        v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+        v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
+    }
+    Append(into, box);
+}
+
+/// The seats, upholstered in the interior paint; the detailed ones with headrests. They stay a
+/// little inside the catalogue's seats, which cover them when fitted.
+MeshData Seats(const BodyLines& lines, bool rearBench, bool detailed)
+{
+    const CarBodyShape& b = lines.b;
+    MeshData m;
+    // Seen from outside through the windows the plain boxes do; inside, the edges are rounded.
+    auto box = [&](const Vec3& at, const Vec3& size) {
+        if (detailed) AddBevelBox(m, at, size, 0.02f);
+        else AddBox(m, at, size);
+    };
+    auto seat = [&](Vec3 at, float width, float depth, float backMax, float backBehind) {
+        box(at + Vec3{0, 0.06f, 0}, {width, 0.07f, depth});
+        const float base = at.y + 0.07f, backZ = at.z - backBehind;
+        const float ceiling = b.beltLine + lines.Room(backZ - 0.04f) - 0.04f;
+        const float back = std::clamp(ceiling - base, 0.12f, backMax);
+        box({at.x, base + back * 0.5f, backZ}, {width, back, 0.065f});
+        return std::pair{base + back, ceiling};
+    };
+    const Vec3 left = CarFrontSeat(b);
+    for (float side : {-1.0f, 1.0f}) {
+        const Vec3 at{side * -left.x, left.y, left.z};
+        const auto [top, ceiling] = seat(at, 0.4f, 0.4f, 0.46f, 0.2f);
+        if (detailed && top + 0.15f < ceiling) AddBevelBox(m, {at.x, top + 0.08f, at.z - 0.2f}, {0.22f, 0.12f, 0.06f}, 0.02f);
+    }
+    if (rearBench) {
+        const Vec3 at = CarRearSeat(b);
+        const auto [top, ceiling] = seat(at, 0.96f, 0.33f, 0.36f, 0.17f);
+        if (detailed && top + 0.13f < ceiling)
+            for (float side : {-1.0f, 1.0f}) AddBevelBox(m, {side * 0.28f, top + 0.07f, at.z - 0.17f}, {0.2f, 0.1f, 0.05f}, 0.02f);
+    }
+    return m;
+}
+
+/// The detailed cabin's panels (door cards, armrests, centre console, knee panel, centre stack,
+/// gauge hood), the door cards' inserts in the interior paint, and its dark bits (vents, steering
+/// column, gear lever, pedals, door pulls).
+void CabinPanels(const BodyLines& lines, MeshData& panels, MeshData& upholstery, MeshData& dark)
+{
+    const CarBodyShape& b = lines.b;
+    const float belt = b.beltLine;
+    const float dashZ = CarDashZ(b), dashBack = dashZ - 0.125f;
+    const Vec3 seat = CarFrontSeat(b);
+    const float wellX = lines.HalfWidth(dashZ) * kOpening;
+    // Door cards from behind the front seats to the dash, with an armrest and a pull.
+    const float doorFrom = seat.z - 0.3f, doorTo = dashBack;
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * (lines.HalfWidth(seat.z) * kOpening - 0.018f);
+        const float floor = lines.WellFloor(seat.z);
+        AddBevelBox(panels, {x, (floor + belt) * 0.5f, (doorFrom + doorTo) * 0.5f}, {0.03f, belt - floor, doorTo - doorFrom}, 0.01f);
+        AddBox(upholstery, {x - side * 0.017f, belt - 0.2f, (doorFrom + doorTo) * 0.5f}, {0.006f, 0.14f, (doorTo - doorFrom) * 0.8f});
+        AddBevelBox(panels, {x - side * 0.045f, belt - 0.12f, seat.z + 0.05f}, {0.07f, 0.035f, 0.3f}, 0.012f);
+        AddBevelBox(dark, {x - side * 0.02f, belt - 0.04f, seat.z + 0.32f}, {0.015f, 0.025f, 0.1f}, 0.006f);
+    }
+    // The console between the front seats, up to just under the gear lever.
+    const float consoleFrom = seat.z - 0.15f, consoleTo = dashBack + 0.02f;
+    const float consoleFloor = lines.WellFloor(consoleFrom);
+    AddBevelBox(panels, {0, (consoleFloor + belt - 0.08f) * 0.5f, (consoleFrom + consoleTo) * 0.5f},
+                {0.17f, belt - 0.08f - consoleFloor, consoleTo - consoleFrom}, 0.02f);
+    const Vec3 lever{0, belt - 0.05f, b.cabinZ + b.cabinLength * 0.15f};
+    AddBox(dark, lever + Vec3{0, 0.02f, 0}, {0.012f, 0.05f, 0.012f});
+    AddBevelBox(dark, lever + Vec3{0, 0.05f, 0}, {0.028f, 0.04f, 0.028f}, 0.008f);
+    AddBox(dark, lever + Vec3{0, -0.005f, 0}, {0.07f, 0.01f, 0.09f});
+    // Under the dash: knee panels across the car and the centre stack down to the floor.
+    AddBevelBox(panels, {0, belt - 0.065f, dashBack + 0.05f}, {wellX * 2 - 0.04f, 0.11f, 0.1f}, 0.02f);
+    const float stackFloor = lines.WellFloor(dashZ);
+    AddBevelBox(panels, {0, (stackFloor + belt) * 0.5f, dashBack + 0.07f}, {0.26f, belt - stackFloor, 0.14f}, 0.02f);
+    // The hood over the gauges, and four vents on the dash's face.
+    const float gaugeX = -b.width * 0.2f, dashTop = belt + 0.11f;
+    AddBevelBox(panels, {gaugeX, dashTop + 0.075f, dashZ - 0.02f}, {0.36f, 0.025f, 0.16f}, 0.01f);
+    for (float side : {-1.0f, 1.0f}) AddBevelBox(panels, {gaugeX + side * 0.17f, dashTop + 0.035f, dashZ - 0.02f}, {0.02f, 0.07f, 0.14f}, 0.006f);
+    for (float x : {-b.width * 0.36f, -0.07f, 0.07f, b.width * 0.36f}) AddBox(dark, {x, belt + 0.06f, dashBack - 0.002f}, {0.1f, 0.04f, 0.01f});
+    // The steering column, from behind the wheel's hub into the dash.
+    const Vec3 hub = CarSteeringHub(b);
+    const Quat tilt = Quat::Euler(kSteeringTilt, 0, 0);
+    const Vec3 forward = tilt * Vec3{0, 0, 1};
+    const float column = std::max(0.08f, (dashBack - hub.z) / std::max(forward.z, 0.3f) + 0.05f);
+    AddTurnedBox(dark, hub + forward * (0.03f + column * 0.5f), {0.06f, 0.06f, column}, 0.015f, tilt);
+    // Pedals: inside the catalogue's.
+    const Vec3 pedals{-b.width * 0.19f, belt - 0.25f, b.cabinZ + b.cabinLength * 0.45f};
+    AddBox(dark, pedals + Vec3{-0.08f, 0, 0}, {0.045f, 0.075f, 0.008f});
+    AddBox(dark, pedals + Vec3{0.04f, 0, 0}, {0.065f, 0.075f, 0.008f});
+}
+
 } // namespace
 
 CarWheelMeshes BuildWheelMeshes(const CarSpec& spec, int spokes, int sides)
@@ -379,7 +544,9 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
     const unsigned variant = VariantOf(spec.name);
     const Vec3 bodyCentre = spec.design.bodyCenter;
 
-    out.body = CustomMesh(Moved(LowerBody(lines), -bodyCentre));
+    MeshData well;
+    out.body = CustomMesh(Moved(LowerBody(lines, well), -bodyCentre));
+    out.well = CustomMesh(std::move(well));
     Cabin cabin = BuildCabin(lines);
     out.cabinCentre = {0, b.beltLine + b.cabinHeight * 0.5f, b.cabinZ};
     MeshData glass = Moved(cabin.glass, -out.cabinCentre);
@@ -427,6 +594,7 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
         AddBox(trim, {0, lines.bedFloor + 0.01f, (back + front) * 0.5f}, {lines.HalfWidth(b.cabinZ) * 2 - 0.16f, 0.02f, front - back});
     }
     out.trim = CustomMesh(std::move(trim));
+    out.roofInside = CustomMesh(Inverted(cabin.paint));
     out.roof = CustomMesh(std::move(cabin.paint));
 
     const Vec3 bumper{b.width * 0.96f, b.lower * 0.3f, 0.14f};
@@ -457,13 +625,17 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
         out.trunkLid = CustomMesh(BevelBox({b.width * 0.84f, 0.03f, lid}, 0.012f));
         out.trunkAt = {0, b.beltLine + 0.012f, b.rear + 0.1f + lid * 0.5f};
     }
-    MeshData interior;
-    AddBox(interior, {}, {b.width * 0.78f, 0.3f, b.cabinLength * 0.85f});
-    out.interior = CustomMesh(std::move(interior));
+    const bool rearBench = spec.style != BodyStyle::Coupe && spec.style != BodyStyle::Sports && spec.style != BodyStyle::Pickup;
+    out.interior = CustomMesh(Seats(lines, rearBench, false));
+    MeshData panels, dark, upholstery = Seats(lines, rearBench, true);
+    CabinPanels(lines, panels, upholstery, dark);
+    out.seatsDetailed = CustomMesh(std::move(upholstery));
+    out.cabinPanels = CustomMesh(std::move(panels));
+    out.cabinDark = CustomMesh(std::move(dark));
 
     for (const Mesh* m : {&out.body, &out.roof, &out.glass, &out.glassInside, &out.trim, &out.bumperFront, &out.bumperRear,
                           &out.frontLamp, &out.frontLamp, &out.rearLamp, &out.rearLamp, &out.plate, &out.plate, &out.exhaust,
-                          &out.trunkLid, &out.interior})
+                          &out.trunkLid, &out.interior, &out.well, &out.roofInside})
         out.vertices += int(m->data->vertices.size());
     for (const Mesh* m : {&out.tyre, &out.rimLeft, &out.brakeDisc}) out.vertices += 4 * int(m->data->vertices.size());
     return out;
@@ -485,6 +657,7 @@ void AddCarLook(GameObject& parent, const CarSpec& spec, const CarMeshes& meshes
     piece("Roof", {}, meshes.roof, paints.body);
     piece("Cabin", meshes.cabinCentre, meshes.glass, paints.glass);
     piece("Trim", {}, meshes.trim, paints.trim);
+    piece("Well", {}, meshes.well, paints.trim);
     const float lower = spec.design.bodySize.y, front = spec.design.bodySize.z * 0.5f;
     piece("Bumper Front", spec.design.bodyCenter + Vec3{0, -lower * 0.3f, front}, meshes.bumperFront, paints.trim);
     piece("Bumper Rear", spec.design.bodyCenter + Vec3{0, -lower * 0.3f, -front}, meshes.bumperRear, paints.trim);

@@ -19,7 +19,13 @@ struct CarMeshes {
     Mesh bumperFront, bumperRear; ///< in their own objects' space
     Mesh frontLamp, rearLamp;     ///< one lamp, centred on its object
     Mesh tyre, rimLeft, rimRight, brakeDisc; ///< centred on the wheel, axle along x
-    Mesh plate, exhaust, trunkLid, interior;
+    Mesh plate, exhaust, trunkLid;
+    Mesh well;       ///< the cabin's floor and walls under the opened top of the body, car space
+    Mesh roofInside; ///< the roof and pillars seen from inside, car space
+    Mesh interior;   ///< the low-detail seats, car space
+    /// The detailed interior, car space: seats with headrests and the door cards' inserts (in the
+    /// interior paint), the panels, and the dark bits (vents, steering column, gear lever, pedals).
+    Mesh seatsDetailed, cabinPanels, cabinDark;
     Vec3 frontLampAt[2], rearLampAt[2]; ///< lamp places, car space, left then right
     Vec3 frontLampSize, rearLampSize;
     Vec3 roofCentre, roofSize;          ///< the flat of the roof panel, car space

@@ -191,8 +191,16 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
     Piece(root, "Roof", {}, meshes.roof, m.body);
     Piece(root, "CabinInner", meshes.cabinCentre, meshes.glassInside, m.glassIn);
     Piece(root, "BodyTrim", {}, meshes.trim, m.trim);
-    Piece(root, car_anchor::kInterior, {0, beltLine - 0.12f, cabinZ}, meshes.interior, m.interior);
-    GameObject* dash = Shape(root, car_anchor::kDashboard, {0, beltLine + 0.05f, cabinZ + cabinLength * 0.42f}, MeshKind::Box,
+    Piece(root, "Well", {}, meshes.well, m.trim);
+    Piece(root, "RoofInside", {}, meshes.roofInside, m.trim);
+    Piece(root, car_anchor::kInterior, {}, meshes.interior, m.interior);
+    // The detailed interior, shown while the camera is inside.
+    GameObject* detail = Part(root, car_anchor::kInteriorDetail, {});
+    Piece(*detail, "Seats", {}, meshes.seatsDetailed, m.interior);
+    Piece(*detail, "Panels", {}, meshes.cabinPanels, m.dashboard);
+    Piece(*detail, "Details", {}, meshes.cabinDark, m.trim);
+    detail->SetActive(false);
+    GameObject* dash = Shape(root, car_anchor::kDashboard, {0, beltLine + 0.05f, CarDashZ(b)}, MeshKind::Box,
                              {width * 0.78f, 0.12f, 0.25f}, m.dashboard);
     Shape(*dash, "Killometer", {-width * 0.2f, 0.07f, 0}, MeshKind::Box, {0.3f, 0.02f, 0.15f}, m.killometer);
     for (float side : {-1.0f, 1.0f})
@@ -239,7 +247,7 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
                                                                                                 : Vec3{0, height + 0.05f, cabinZ});
     Part(root, car_anchor::kHoodCam, {0, beltLine + 0.1f, front * 0.6f});
     Part(root, car_anchor::kGarageCameraPos, {0, height + 0.8f, rear - 3.0f});
-    Part(root, car_anchor::kSeatCameraPos, {-width * 0.2f, beltLine + cabinHeight * 0.45f, cabinZ + cabinLength * 0.1f});
+    Part(root, car_anchor::kSeatCameraPos, CarDriverEye(b));
     Part(root, car_anchor::kAviz, {0, beltLine + cabinHeight * 0.8f, cabinZ + cabinLength * 0.35f});
     const Vec3 lidPlace = meshes.trunkAt;
     GameObject* trunk = Piece(root, car_anchor::kTrunk, lidPlace, meshes.trunkLid, m.body);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kits/chase_camera.h"
 #include "platform/media.h"
 #include "scenes/car_roster.h"
 
@@ -21,6 +22,7 @@ namespace car_anchor {
 inline constexpr std::string_view kBody = "Body";
 inline constexpr std::string_view kCabin = "Cabin";
 inline constexpr std::string_view kInterior = "Interior";
+inline constexpr std::string_view kInteriorDetail = "InteriorDetail";
 inline constexpr std::string_view kDashboard = "Dashboard";
 inline constexpr std::string_view kPlateFront = "PlateFront";
 inline constexpr std::string_view kPlateRear = "PlateRear";
@@ -31,7 +33,7 @@ inline constexpr std::string_view kContentPos = "ContentPos";
 inline constexpr std::string_view kSirenRoof = "SirenRoof";
 inline constexpr std::string_view kHoodCam = "HoodCam";
 inline constexpr std::string_view kGarageCameraPos = "GarageCameraPos";
-inline constexpr std::string_view kSeatCameraPos = "SeatCameraPos";
+inline constexpr std::string_view kSeatCameraPos = ChaseCamera::kSeatAnchor;
 inline constexpr std::string_view kTrunk = "Trunk";
 inline constexpr std::string_view kTrunkHolder = "TrunkN";
 inline constexpr std::string_view kTrunkOpen = "TrunkOpen";
@@ -60,6 +62,19 @@ struct CarBodyShape {
     float wheelX, wheelZ, wheelY, wheelRadius, wheelWidth;
 };
 CarBodyShape CarBodyShapeOf(const CarSpec& spec);
+
+/// Where the inside of the cabin stands, car space: the driver's eyes, the steering wheel's hub
+/// (turned by `kSteeringTilt` degrees about x, its top leaning forward so that its face looks up
+/// at the driver) and the seats' bases (the left front seat; the right one mirrored). The
+/// catalogue mounts its interior parts at the same places.
+inline constexpr float kSteeringTilt = 25;
+/// The dashboard's middle along the car: its back face is 0.125 m nearer the driver.
+inline float CarDashZ(const CarBodyShape& b) { return b.cabinZ + b.cabinLength * 0.42f; }
+/// The wheel stands a hand's width behind the dashboard, the eyes an arm's length behind it.
+inline Vec3 CarSteeringHub(const CarBodyShape& b) { return {-b.width * 0.2f, b.beltLine - 0.02f, CarDashZ(b) - 0.245f}; }
+inline Vec3 CarDriverEye(const CarBodyShape& b) { return {-b.width * 0.2f, b.beltLine + b.cabinHeight * 0.66f, CarSteeringHub(b).z - 0.45f}; }
+inline Vec3 CarFrontSeat(const CarBodyShape& b) { return {-b.width * 0.2f, b.beltLine - 0.2f, CarDriverEye(b).z - 0.1f}; }
+inline Vec3 CarRearSeat(const CarBodyShape& b) { return {0, b.beltLine - 0.2f, b.cabinZ - b.cabinLength * 0.3f}; }
 
 /// What a decorator gets to work with on a freshly built car.
 struct CarModelParts {

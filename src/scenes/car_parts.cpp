@@ -189,6 +189,35 @@ Shape S(Vec3 p, float d, Skin k) { return {MeshKind::Sphere, p, {d, d, d}, k, {}
 
 Variant Stock(std::string name) { return {std::move(name) + "_Stock", 0, false, {}}; }
 
+/// A steering wheel in the mount's x-y plane, facing -z: a rim of `radius` metres and `grip`
+/// thickness in sixteen pieces, spokes from the hub at the given angles (degrees, 0 = to the
+/// right) and a hub.
+std::vector<Shape> SteeringWheel(float radius, float grip, std::initializer_list<float> spokes, Skin rim, Skin spoke, Skin hub)
+{
+    constexpr float kPi = 3.14159265358979f;
+    constexpr int kPieces = 16;
+    std::vector<Shape> shapes;
+    const float piece = 2 * kPi * radius / kPieces * 1.1f;
+    for (int i = 0; i < kPieces; ++i) {
+        const float a = 2 * kPi * float(i) / kPieces;
+        shapes.push_back(R({radius * std::cos(a), radius * std::sin(a), 0}, {piece, grip, grip}, rim, {0, 0, a * 180 / kPi + 90}));
+    }
+    const float hubRadius = radius * 0.3f;
+    for (float degrees : spokes) {
+        const float a = degrees * kPi / 180;
+        const float mid = (radius + hubRadius) * 0.5f;
+        shapes.push_back(B({mid * std::cos(a), mid * std::sin(a), 0.005f}, {radius - hubRadius, grip * 0.7f, grip * 0.45f}, spoke, {0, 0, degrees}));
+    }
+    shapes.push_back(C({0, 0, -0.005f}, {hubRadius * 2, 0.045f, hubRadius * 2}, hub, {90, 0, 0}));
+    return shapes;
+}
+
+std::vector<Shape> With(std::vector<Shape> shapes, std::initializer_list<Shape> more)
+{
+    shapes.insert(shapes.end(), more);
+    return shapes;
+}
+
 std::vector<Mount> One(std::string name, Vec3 p, bool wide = false, Vec3 e = {}) { return {{std::move(name), p, e, wide}}; }
 std::vector<Mount> Pair(const std::string& name, Vec3 p, Vec3 e = {})
 {
@@ -373,9 +402,11 @@ std::vector<SlotDef> BuildCatalogue()
          {Stock("Cluster"), {"Cluster_Sport", 1200, false, {}, Extra::Gauges, 1}, {"Cluster_Digital", 3, true, {}, Extra::Gauges, 2}},
          [dash](const CarBodyShape& b) { return One("ClusterMount", dash(b, -0.2f, 0)); });
     slot("Steering", "Steering wheel", "SteeringBtn", true, false,
-         {Stock("Steering"), {"Steering_Sport", 800, false, {R({0, 0, 0}, {0.3f, 0.3f, 0.04f}, Skin::Trim), B({0, 0, -0.01f}, {0.1f, 0.1f, 0.03f}, Skin::Red)}},
-          {"Steering_Racing", 1500, false, {B({0, 0, 0}, {0.32f, 0.18f, 0.04f}, Skin::Black), B({0, 0.1f, 0}, {0.03f, 0.03f, 0.045f}, Skin::Amber)}}},
-         [](const CarBodyShape& b) { return One("SteeringMount", {-b.width * 0.19f, b.beltLine + 0.05f, b.cabinZ + b.cabinLength * 0.32f}, false, {-25, 0, 0}); });
+         {{"Steering_Stock", 0, false, SteeringWheel(0.16f, 0.028f, {0, 180, 270}, Skin::Trim, Skin::Trim, Skin::Black)},
+          {"Steering_Sport", 800, false, SteeringWheel(0.155f, 0.034f, {0, 180, 240, 300}, Skin::Black, Skin::Chrome, Skin::Red)},
+          {"Steering_Racing", 1500, false,
+           With(SteeringWheel(0.15f, 0.032f, {0, 180}, Skin::Black, Skin::Black, Skin::Black), {B({0, 0.15f, -0.004f}, {0.03f, 0.036f, 0.036f}, Skin::Amber)})}},
+         [](const CarBodyShape& b) { return One("SteeringMount", CarSteeringHub(b), false, {kSteeringTilt, 0, 0}); });
     slot("Band", "Speakers", "BandBtn", true, false,
          {Stock("Speakers"), {"Speakers_Pods", 900, false, {C({0, 0, 0}, {0.12f, 0.04f, 0.12f}, Skin::Black, {0, 0, 90})}}},
          [](const CarBodyShape& b) { return Pair("SpeakerMount", {b.width * 0.42f, b.beltLine - 0.1f, b.cabinZ + b.cabinLength * 0.2f}); });
@@ -386,10 +417,13 @@ std::vector<SlotDef> BuildCatalogue()
     slot("FrontSeat", "Front seats", "FrontSeatBtn", true, false,
          {Stock("FrontSeats"), {"FrontSeats_Bucket", 1500, false, {B({0, 0.06f, 0}, {0.44f, 0.08f, 0.44f}, Skin::Black), B({0, 0.3f, -0.2f}, {0.44f, 0.5f, 0.08f}, Skin::Black)}},
           {"FrontSeats_Racing", 4, true, {B({0, 0.06f, 0}, {0.42f, 0.08f, 0.44f}, Skin::Red), B({0, 0.32f, -0.2f}, {0.42f, 0.55f, 0.08f}, Skin::Red)}}},
-         [](const CarBodyShape& b) { return Pair("FrontSeatMount", {b.width * 0.2f, b.beltLine - 0.2f, b.cabinZ + b.cabinLength * 0.05f}); });
+         [](const CarBodyShape& b) {
+             const Vec3 left = CarFrontSeat(b);
+             return Pair("FrontSeatMount", {-left.x, left.y, left.z});
+         });
     slot("RearSeat", "Rear seat", "RearSeatBtn", true, false,
          {Stock("RearSeat"), {"RearSeat_Cover", 700, false, {B({0, 0.06f, 0}, {1.0f, 0.08f, 0.36f}, Skin::Cream), B({0, 0.25f, -0.17f}, {1.0f, 0.4f, 0.07f}, Skin::Cream)}}},
-         [](const CarBodyShape& b) { return One("RearSeatMount", {0, b.beltLine - 0.2f, b.cabinZ - b.cabinLength * 0.3f}); });
+         [](const CarBodyShape& b) { return One("RearSeatMount", CarRearSeat(b)); });
     slot("Mirror", "Mirror", "MirrorBtn", true, false,
          {Stock("Mirror"), {"Mirror_Wide", 300, false, {B({0, 0, 0}, {0.3f, 0.06f, 0.02f}, Skin::Chrome)}}},
          [](const CarBodyShape& b) { return One("MirrorMount", {0, b.beltLine + b.cabinHeight * 0.85f, b.cabinZ + b.cabinLength * 0.38f}); });

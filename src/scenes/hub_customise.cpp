@@ -67,7 +67,10 @@ CameraGarage& BuildCameraRig(Scene& scene, UiManager& hub, TouchField& touch)
         cam->nearClipPlane = distance > 0 ? 0.3f : 0.05f;
         auto* orbitRig = o->AddComponent<OrbitRig>();
         orbitRig->distance = distance;
-        orbitRig->SetHorizontalAxis(35);
+        // Round the car: from the front quarter. Inside: from the driver's seat through the
+        // windscreen, a little down, over the steering wheel.
+        orbitRig->SetHorizontalAxis(distance > 0 ? 35.0f : 0.0f);
+        if (distance <= 0) orbitRig->SetVerticalAxis(0.45f);
         auto* turn = o->AddComponent<CineTouch>();
         turn->cineCam = orbitRig;
         turn->touchField = &touch;

@@ -52,11 +52,14 @@ TEST(CarMesh, EveryStyleIsClosedOutwardWithinItsBoxAndBudget)
     for (const auto& [style, spec] : styles) {
         SCOPED_TRACE(spec->name);
         const CarMeshes m = BuildCarMeshes(*spec);
-        // A phone draws a dozen of these at once.
-        EXPECT_LT(m.vertices, 3000);
+        // A phone draws a dozen of these at once; the cabin's well, headliner and seats included.
+        EXPECT_LT(m.vertices, 3300);
         const std::pair<const char*, const Mesh*> parts[] = {{"body", &m.body},   {"roof", &m.roof},       {"glass", &m.glass},
                                                              {"inside", &m.glassInside}, {"trim", &m.trim}, {"tyre", &m.tyre},
-                                                             {"rim", &m.rimLeft}, {"rim", &m.rimRight},   {"lamp", &m.frontLamp}};
+                                                             {"rim", &m.rimLeft}, {"rim", &m.rimRight},   {"lamp", &m.frontLamp},
+                                                             {"well", &m.well}, {"headliner", &m.roofInside}, {"seats", &m.interior},
+                                                             {"upholstery", &m.seatsDetailed}, {"panels", &m.cabinPanels},
+                                                             {"details", &m.cabinDark}};
         for (const auto& [name, mesh] : parts) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(mesh->data);
@@ -70,6 +73,13 @@ TEST(CarMesh, EveryStyleIsClosedOutwardWithinItsBoxAndBudget)
         EXPECT_LE(size.x, b.width * 1.12f);
         EXPECT_NEAR(size.z, b.length, 0.01f);
         EXPECT_LE(size.y, spec->design.bodySize.y * 1.3f);
+        // The seats stand on the cabin's well, between its walls.
+        float wellX = 0, wellFloor = 1e9f;
+        for (const MeshVertex& v : m.well.data->vertices) wellX = std::max(wellX, std::abs(v.position[0])), wellFloor = std::min(wellFloor, v.position[1]);
+        for (const MeshVertex& v : m.interior.data->vertices) {
+            EXPECT_LT(std::abs(v.position[0]), wellX);
+            EXPECT_GT(v.position[1], wellFloor);
+        }
         // The roof is where the roof parts mount.
         float top = 0;
         for (const MeshVertex& v : m.roof.data->vertices) top = std::max(top, v.position[1]);

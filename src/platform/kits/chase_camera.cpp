@@ -10,7 +10,8 @@ namespace sg {
 
 namespace {
 
-// Where the first-person views sit in the car, car-local metres.
+// Where the first-person views sit in the car, car-local metres (the cockpit's when the car has
+// no seat anchor).
 constexpr Vec3 kHoodView{0, 1.25f, 0.6f};
 constexpr Vec3 kCockpitView{-0.35f, 1.1f, -0.1f};
 
@@ -52,7 +53,13 @@ void ChaseCamera::LateUpdate()
     switch (kit->CameraMode()) {
     case ChaseCameraMode::Hood:
     case ChaseCameraMode::Cockpit:
-        self.SetPosition(car->TransformPoint(kit->CameraMode() == ChaseCameraMode::Hood ? kHoodView : kCockpitView));
+        if (m_seatOf.get() != car) {
+            // Looked up once per car: a frame's cost stays the same.
+            m_seatOf = car;
+            m_seat = car->FindChild(kSeatAnchor);
+        }
+        if (kit->CameraMode() == ChaseCameraMode::Cockpit && m_seat) self.SetPosition(m_seat->Position());
+        else self.SetPosition(car->TransformPoint(kit->CameraMode() == ChaseCameraMode::Hood ? kHoodView : kCockpitView));
         self.SetRotation(car->Rotation());
         m_placed = false;
         return;

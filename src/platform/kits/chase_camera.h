@@ -2,8 +2,11 @@
 // The car-controller kit's chase camera: a component on a camera object that follows the kit's
 // player vehicle in the kit's camera mode, height and distance.
 
+#include <string_view>
+
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/object_ref.h"
 
 namespace sg {
 
@@ -14,6 +17,8 @@ public:
     float followRate = 8;
     /// Height above the car's origin that the third-person view looks at, metres.
     float lookHeight = 1.0f;
+    /// A car's child at the driver's eyes: where the cockpit view sits, when the car has one.
+    static constexpr std::string_view kSeatAnchor = "SeatCameraPos";
 
     void LateUpdate() override;
     void Describe(Describer& d) override;
@@ -23,6 +28,7 @@ public:
 
 private:
     bool m_placed = false;
+    Ref<GameObject> m_seatOf, m_seat; ///< the car whose seat anchor was looked up, and that anchor
 };
 
 } // namespace sg
