@@ -2,6 +2,7 @@
 
 #include "customise/car_custom.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/view.h"
 #include "platform/widgets.h"
 
@@ -48,19 +49,30 @@ void Plak::SetPos()
 namespace {
 
 /// A plate's text stands over the plate on screen, sized with the distance, and only while the
-/// plate faces the camera.
-void FollowPlate(GameObject* plate, Label* text, const Camera* camera, float facing)
+/// plate faces the camera and nothing solid stands between them (one ray, cast only for a plate
+/// that faces the camera, so at most one a frame; the car's own body right at the plate is the
+/// surface it is mounted on, not a cover).
+void FollowPlate(const PhysicsWorld& physics, GameObject* plate, Label* text, const Camera* camera, float facing)
 {
     if (!text) return;
     Vec2 p;
     GameObject* car = plate ? plate->Root() : nullptr;
-    const bool seen = plate && camera && car && WorldToCanvas(*camera, plate->Position(), p) &&
-                      car->Forward().Dot(camera->gameObject().Position() - plate->Position()) * facing > 0;
+    bool seen = plate && camera && car && WorldToCanvas(*camera, plate->Position(), p) &&
+                car->Forward().Dot(camera->gameObject().Position() - plate->Position()) * facing > 0;
+    const Vec3 eye = camera ? camera->gameObject().Position() : Vec3{};
+    const Vec3 toPlate = seen ? plate->Position() - eye : Vec3{};
+    const float distance = toPlate.Length();
+    if (seen && distance > 0.2f) {
+        RaycastHit hit;
+        constexpr float kMountedOn = 0.4f;
+        if (physics.Raycast(eye, toPlate, hit, distance - 0.05f) && hit.collider &&
+            !(hit.collider->gameObject().Root() == car && distance - hit.distance < kMountedOn))
+            seen = false;
+    }
     if (!seen) {
         text->rect = {-1000, -1000, 0, 0};
         return;
     }
-    const float distance = (camera->gameObject().Position() - plate->Position()).Length();
     const float scale = Clamp(6.0f / std::max(distance, 0.5f), 0.3f, 3.0f);
     text->fontSize = 14 * scale;
     text->rect = {0, 0, 90 * scale, 20 * scale};
@@ -72,8 +84,9 @@ void FollowPlate(GameObject* plate, Label* text, const Camera* camera, float fac
 void Plak::LateUpdate()
 {
     const Camera* camera = MainCamera(GetEngine());
-    FollowPlate(Plate, PlateTxt, camera, 1);
-    FollowPlate(PlateB, PlateTxtB, camera, -1);
+    const PhysicsWorld& physics = GetEngine().physics;
+    FollowPlate(physics, Plate, PlateTxt, camera, 1);
+    FollowPlate(physics, PlateB, PlateTxtB, camera, -1);
 }
 
 void Plak::ChangePos() { Invoke("Find", 0.2f); }
