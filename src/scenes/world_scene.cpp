@@ -41,6 +41,7 @@
 #include "world/rewardpnl_manager.h"
 #include "world/speed_cam_icon.h"
 #include "world/speed_camera.h"
+#include "world/traffic_wheels.h"
 #include "platform/engine.h"
 #include "platform/kits/chase_camera.h"
 #include "platform/kits/road_network.h"
@@ -850,11 +851,15 @@ void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMi
     look->_roofs = shape.roofParts;
     look->_hoodSpawnPos = at("HoodPos", shape.hood);
     look->_hoods = shape.hoodParts;
-    for (const Vec3& w : shape.wheels) {
+    auto* rolling = root.AddComponent<TrafficWheels>();
+    rolling->radius = shape.wheels[0].y;
+    for (std::size_t i = 0; i < std::size(shape.wheels); ++i) {
+        const Vec3& w = shape.wheels[i];
         GameObject* wheel = at("WheelPos", w);
         // A rim faces +x: the left wheels turn round to face out.
         if (w.x < 0) wheel->localRotation = Quat::Euler(0, 180, 0);
         look->_ringSpawnPos.push_back(wheel);
+        rolling->wheels[i] = wheel;
     }
     look->_rings = shape.rimParts;
     look->colors.assign(std::begin(kTrafficColours), std::end(kTrafficColours));
