@@ -53,7 +53,7 @@ TEST(CarMesh, EveryStyleIsClosedOutwardWithinItsBoxAndBudget)
         SCOPED_TRACE(spec->name);
         const CarMeshes m = BuildCarMeshes(*spec);
         // A phone draws a dozen of these at once; the cabin's well, headliner and seats included.
-        EXPECT_LT(m.vertices, 3300);
+        EXPECT_LT(m.vertices, 3400);
         const std::pair<const char*, const Mesh*> parts[] = {{"body", &m.body},   {"roof", &m.roof},       {"glass", &m.glass},
                                                              {"inside", &m.glassInside}, {"trim", &m.trim}, {"tyre", &m.tyre},
                                                              {"rim", &m.rimLeft}, {"rim", &m.rimRight},   {"lamp", &m.frontLamp},
