@@ -103,7 +103,7 @@ Mesh LitWindows(float footprint, float height, unsigned seed)
         for (int i = 0; i < 8; ++i)
             for (int j = 0; j < 8; ++j) {
                 const unsigned roll = Hash(seed, unsigned(face), unsigned(i), unsigned(j));
-                if (roll % 100 >= 24) continue;
+                if (roll % 100 >= 30) continue;
                 const float s0 = (8.0f * float(i) + 1.6f) / 64, s1 = (8.0f * float(i) + 7.2f) / 64;
                 const float t0 = (8.0f * float(j) + 1.7f) / 64, t1 = (8.0f * float(j) + 6.3f) / 64;
                 const float sm = (s0 + s1) * 0.5f, tm = (t0 + t1) * 0.5f, gs = (s1 - s0) * 0.06f, gt = (t1 - t0) * 0.08f;
