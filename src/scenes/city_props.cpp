@@ -334,7 +334,7 @@ void Sign(MeshBuilder& b, const Vec3& foot, const Vec3& facing, JunctionSigns::I
     Vec3 half{0.34f, 0.34f, 0};
     float centreY = 2.1f;
     if (limit) {
-        shape = Polygon(16, 0);
+        shape = Polygon(12, 0);
     } else if (kind == JunctionSigns::Stop) {
         column = StopCell;
         shape = Polygon(8, 3.14159265f / 8);

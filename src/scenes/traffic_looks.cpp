@@ -17,6 +17,8 @@ namespace {
 
 /// The bodies a city's traffic is made of, most often first: the n-th entry of a style takes the
 /// roster's n-th model of that style, so there are two sedans and two hatches.
+constexpr float kTrafficWheelRadius = 0.34f;
+
 const std::vector<BodyStyle> kTrafficStyles = {BodyStyle::Sedan,  BodyStyle::Hatch, BodyStyle::Suv,   BodyStyle::Van,   BodyStyle::Sedan,
                                                BodyStyle::Pickup, BodyStyle::Hatch, BodyStyle::Coupe, BodyStyle::Sports};
 
@@ -113,7 +115,7 @@ Shell ShellOf(const CarSpec& spec, const CarMeshes& m, const Vec3& origin)
     return s;
 }
 
-TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPaints& paints)
+TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPaints& paints, const std::vector<std::string>& rims)
 {
     const CarMeshes m = BuildCarMeshes(spec);
     const CarBodyShape b = CarBodyShapeOf(spec);
@@ -121,10 +123,9 @@ TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPa
     t.model = spec.name;
     Shell shell = ShellOf(spec, m, kTrafficBodyAt);
     t.paint = CustomMesh(std::move(shell.paint));
-    t.glass = CustomMesh(std::move(shell.glass));
-    t.trim = CustomMesh(std::move(shell.trim));
-    t.glassMaterial = paints.glass;
-    t.trimMaterial = paints.trim;
+    Append(shell.glass, shell.trim);
+    t.dark = CustomMesh(std::move(shell.glass));
+    t.darkMaterial = paints.glass;
     t.frontLamps = {0, m.frontLampAt[1].y, m.frontLampAt[1].z};
     t.rearLamps = {0, m.rearLampAt[1].y, m.rearLampAt[1].z};
     t.roof = m.roofCentre;
@@ -184,26 +185,8 @@ TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPa
     part(t.hoodParts, "Hood", CustomMesh(std::move(scoop)), paints.trim);
     part(t.hoodParts, "Hood", CustomMesh(HoodStripes(spec, m.hoodBack + 0.04f, b.front - 0.08f, t.hood)), paints.stripe);
 
-    // Rims: chrome with five spokes, dark with six, gold with eight; each a tyre with its rim,
-    // facing +x (the car turns the left wheels' spawn points round).
-    const int spokes[3] = {5, 6, 8};
-    for (int i = 0; i < 3; ++i) {
-        // Twelve sides: a traffic car is seldom seen from closer than a few metres.
-        const CarWheelMeshes w = BuildWheelMeshes(spec, spokes[i], 12);
-        const std::string name = prefix + "Rim" + std::to_string(i);
-        engine.resources.RegisterPrefab(name, [tyre = w.tyre, rim = w.rimRight, tyrePaint = paints.tyre, rimPaint = paints.rims[i]](GameObject& root) {
-            auto* r = root.AddComponent<MeshRenderer>();
-            r->mesh = tyre;
-            r->materials = {tyrePaint};
-            r->castShadows = false;
-            GameObject* face = root.GetScene().CreateObject("Rim", &root);
-            auto* f = face->AddComponent<MeshRenderer>();
-            f->mesh = rim;
-            f->materials = {rimPaint};
-            f->castShadows = false;
-        });
-        t.rimParts.push_back(name);
-    }
+    t.rimParts = rims;
+    t.wheelScale = b.wheelRadius / kTrafficWheelRadius;
     return t;
 }
 
@@ -222,12 +205,44 @@ std::vector<const CarSpec*> PickModels(const std::vector<CarSpec>& roster, const
     return picked;
 }
 
+/// The traffic's rims: chrome with five spokes, dark with six, gold with eight; each a tyre with
+/// its rim, facing +x (a car turns its left wheels' spawn points round), for one wheel size.
+std::vector<std::string> RegisterTrafficRims(Engine& engine, const CarSpec& model, const TrafficPaints& paints)
+{
+    CarSpec spec = model;
+    spec.design.wheelRadius = kTrafficWheelRadius;
+    spec.design.wheelWidth = 0.18f + kTrafficWheelRadius * 0.2f;
+    std::vector<std::string> names;
+    const int spokes[3] = {5, 6, 8};
+    for (int i = 0; i < 3; ++i) {
+        // Twelve sides: a traffic car is seldom seen from closer than a few metres.
+        const CarWheelMeshes w = BuildWheelMeshes(spec, spokes[i], 12);
+        const std::string name = "TrafficRim" + std::to_string(i);
+        engine.resources.RegisterPrefab(name, [tyre = w.tyre, rim = w.rimRight, tyrePaint = paints.tyre, rimPaint = paints.rims[i]](GameObject& root) {
+            auto* r = root.AddComponent<MeshRenderer>();
+            r->mesh = tyre;
+            r->materials = {tyrePaint};
+            r->castShadows = false;
+            GameObject* face = root.GetScene().CreateObject("Rim", &root);
+            auto* f = face->AddComponent<MeshRenderer>();
+            f->mesh = rim;
+            f->materials = {rimPaint};
+            f->castShadows = false;
+        });
+        names.push_back(name);
+    }
+    return names;
+}
+
 std::shared_ptr<const std::vector<TrafficBody>> RegisterTrafficLooks(Engine& engine)
 {
     auto bodies = std::make_shared<std::vector<TrafficBody>>();
     const std::vector<CarSpec> roster = LoadRoster(engine.resources);
     const TrafficPaints paints = MakeTrafficPaints();
-    for (const CarSpec* spec : PickModels(roster, kTrafficStyles)) bodies->push_back(MakeTrafficBody(engine, *spec, paints));
+    const std::vector<const CarSpec*> models = PickModels(roster, kTrafficStyles);
+    if (models.empty()) return bodies;
+    const std::vector<std::string> rims = RegisterTrafficRims(engine, *models.front(), paints);
+    for (const CarSpec* spec : models) bodies->push_back(MakeTrafficBody(engine, *spec, paints, rims));
     return bodies;
 }
 
@@ -242,8 +257,7 @@ void DressTrafficBody(GameObject& bodyObject, const TrafficBody& body, const Mat
         p->materials = {material};
         p->castShadows = false;
     };
-    piece("Glass", body.glass, body.glassMaterial);
-    piece("Trim", body.trim, body.trimMaterial);
+    piece("Dark", body.dark, body.darkMaterial);
 }
 
 std::shared_ptr<const RacerLook> MakeRacerLook(const CarSpec& model, Vec3 bodySize, Vec3 bodyCentre, float track, float wheelbase,

@@ -20,10 +20,15 @@ class GameObject;
 struct TrafficBody {
     std::string model;   ///< the roster model it is made from
     Mesh paint;          ///< lower body and roof, in the space of the car's "Body" object
-    Mesh glass, trim;    ///< windows; bumpers, grille and window surrounds; same space
-    MaterialPtr glassMaterial, trimMaterial; ///< shared by all the traffic
+    /// Windows, bumpers, grille and window surrounds, same space, in one dark glassy material
+    /// shared by all the traffic: a car seen in passing draws one mesh fewer.
+    Mesh dark;
+    MaterialPtr darkMaterial;
     Vec3 frontLamps, rearLamps, roof, hood; ///< where the random parts go, in the car's space
     Vec3 wheels[4];                         ///< FL, FR, RL, RR, in the car's space
+    /// The rims are shared by all the bodies, made for one wheel size: a wheel's spawn point is
+    /// scaled by this to fit the body's wheels.
+    float wheelScale = 1;
     /// Registered part models to draw from, each made for this body.
     std::vector<std::string> frontLampParts, rearLampParts, roofParts, hoodParts, rimParts;
 };

@@ -238,8 +238,8 @@ void BuildRoads(Scene& scene, const CityPlan& plan)
     // Zebra crossings at every junction's mouths: one mesh, shown at each junction.
     const Mesh crossings = city_props::Crossings(plan.roadWidth);
     auto roadPaint = Paint("Road Paint", {0.9f, 0.9f, 0.86f, 1});
-    // Signs: the roads along x give way or stop at each junction, those along z carry direction
-    // signs and speed limits. One mesh per junction, shared by every junction with the same signs.
+    // Signs: the roads along x stop and give way at alternate junctions, those along z carry
+    // direction signs before one and speed limits past the next. One mesh per junction, shared by every junction with the same signs.
     auto signPaint = Paint("Road Signs", Color::White());
     signPaint->SetMainTexture(city_props::SignPicture());
     std::map<int, Mesh> signMeshes;
@@ -259,12 +259,14 @@ void BuildRoads(Scene& scene, const CityPlan& plan)
             using Signs = city_props::JunctionSigns;
             Signs signs;
             const bool into[4] = {j > 0, j < last, i > 0, i < last}, outOf[4] = {j < last, j > 0, i < last, i > 0};
-            const Signs::In crossing = (i + j) % 3 == 0 ? Signs::Stop : Signs::GiveWay;
-            const Signs::In along = (i + j) % 2 == 0 ? Signs::Directions : Signs::None;
+            // Two kinds of junction in turn, so that few meshes serve them all and draw together.
+            const bool even = (i + j) % 2 == 0;
+            const Signs::In crossing = even ? Signs::Stop : Signs::GiveWay;
+            const Signs::In along = even ? Signs::Directions : Signs::None;
             const Signs::In kinds[4] = {along, along, crossing, crossing};
             for (int h = 0; h < 4; ++h) {
                 signs.in[h] = into[h] ? kinds[h] : Signs::None;
-                signs.limit[h] = outOf[h] && (h < 2 ? j % 2 == 0 : i % 3 == 1);
+                signs.limit[h] = outOf[h] && h < 2 && !even;
             }
             auto mesh = signMeshes.find(signs.Key());
             if (mesh == signMeshes.end()) mesh = signMeshes.emplace(signs.Key(), city_props::JunctionSignsMesh(signs, plan.roadWidth)).first;
@@ -858,6 +860,7 @@ void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMi
         GameObject* wheel = at("WheelPos", w);
         // A rim faces +x: the left wheels turn round to face out.
         if (w.x < 0) wheel->localRotation = Quat::Euler(0, 180, 0);
+        wheel->localScale = Vec3::One() * shape.wheelScale;
         look->_ringSpawnPos.push_back(wheel);
         rolling->wheels[i] = wheel;
     }
