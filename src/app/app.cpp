@@ -224,6 +224,10 @@ class ProgramScreen : public ScreenCapture {
 public:
     ProgramScreen(DesktopRuntime* desktop, const Codec& codec, std::string dataFolder)
         : m_desktop(desktop), m_codec(codec), m_dataFolder(std::move(dataFolder)) {}
+    void KeepNextFrame() override
+    {
+        if (m_desktop) m_desktop->KeepNextFrame();
+    }
     std::optional<Picture> ReadScreen() override
     {
         Picture p;

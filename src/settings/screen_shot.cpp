@@ -39,6 +39,7 @@ void ScreenShot::TakeScreenShot()
 {
     Show(Ui, false);
     Show(Logo, true);
+    if (ScreenCapture* screen = Kits().screenCapture) screen->KeepNextFrame();
     StartRoutine(TScreenShot(), "TScreenShot");
 }
 

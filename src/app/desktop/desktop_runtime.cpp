@@ -75,6 +75,7 @@ public:
     bool ShowScriptFrame(Engine& engine) override;
     bool Capture(Engine& engine, const std::string& path) override;
     Picture ReadScreen() override { return m_renderer->ReadFrame(); }
+    void KeepNextFrame() override { m_keepFrames = 2; }
     void TypeKeys(InputField& field, const std::string& text) override { m_ui->TypeKeys(field, text); }
     FrameCosts Bench(Engine& engine, int frames, float dt) override;
 
@@ -93,6 +94,8 @@ private:
     std::unique_ptr<MixerAudio> m_audio;
     DrivingAudio m_driving;
     bool m_uiPressed = false;
+    bool m_scripted = false; ///< a script plays, and may capture any frame
+    int m_keepFrames = 0;    ///< frames still to be kept for reading back
     SdlBrowser m_browser;
     SdlDevice m_device;
     SdlClipboard m_clipboard;
@@ -227,6 +230,8 @@ void Runtime::Draw(Engine& engine, bool interactive, FrameCosts* costs)
 {
     int width = 0, height = 0;
     m_window->DrawableSize(width, height);
+    m_renderer->KeepFrame(m_scripted || m_keepFrames > 0);
+    if (m_keepFrames > 0) --m_keepFrames;
     m_renderer->Render(engine, width, height);
 
     VehicleController* car = DrivenVehicle(engine);
@@ -307,6 +312,7 @@ bool Runtime::ShowScriptFrame(Engine& engine)
 {
     WindowEvents events;
     if (!HandleEvents(engine, events, false)) return false;
+    m_scripted = true;
     Draw(engine, false, nullptr);
     return true;
 }

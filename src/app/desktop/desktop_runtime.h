@@ -109,8 +109,11 @@ public:
     virtual void TypeKeys(InputField& field, const std::string& text) = 0;
     /// Writes the last drawn frame as a PNG file.
     virtual bool Capture(Engine& engine, const std::string& path) = 0;
-    /// The last drawn frame, interface included.
+    /// The last drawn frame, interface included; empty unless it was kept (a scripted run keeps
+    /// every frame, play only those announced with KeepNextFrame).
     virtual Picture ReadScreen() = 0;
+    /// The next frame drawn will be read: draw it where it can be read back after it was shown.
+    virtual void KeepNextFrame() = 0;
     /// Plays `frames` frames of `dt` seconds as fast as the machine allows, drawing each.
     virtual FrameCosts Bench(Engine& engine, int frames, float dt) = 0;
 };

@@ -38,17 +38,20 @@ enum Unit { kUnitMain = 0, kUnitMatcap, kUnitDecal1, kUnitDecal2, kUnitCube, kUn
 // city) and is drawn again only when the car has left its middle part, the light turned or
 // something in it appeared, went or started moving; the second holds what moves (cars) and is drawn
 // every frame, tighter around the car so its own shadow stays sharp.
+// Below the high level the world is drawn into a smaller picture that is stretched over the
+// frame; the interface is then drawn at the frame's own resolution, so text stays sharp.
 struct ShadowQuality {
     int stillSize;     ///< texels a side of the map of what stands still
     float stillHalf;   ///< metres from its centre to its edge
     int movingSize;
     float movingHalf;
     float detail;      ///< objects smaller than this share of their distance are not drawn
+    float scale;       ///< the world's picture, as a share of the frame's width and height
 };
 constexpr ShadowQuality kShadowQuality[3] = {
-    {1024, 32, 512, 14, 0.006f},  // low: a low-end phone
-    {2048, 44, 1024, 18, 0.004f}, // medium
-    {2048, 52, 1024, 20, 0.0025f}, // high
+    {1024, 32, 512, 14, 0.006f, 0.5f},  // low: a low-end phone
+    {2048, 44, 1024, 18, 0.004f, 0.75f}, // medium
+    {2048, 52, 1024, 20, 0.0025f, 1.0f}, // high
 };
 /// The still map is drawn again once the car is this share of its half-width off its centre.
 constexpr float kRecentre = 0.3f;
@@ -351,7 +354,8 @@ public:
 
     bool Init(std::string& error);
     void Render(Engine& engine, int width, int height) override;
-    void BindFrame() override { glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo); glViewport(0, 0, m_width, m_height); }
+    void BindFrame() override { glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget()); glViewport(0, 0, m_width, m_height); }
+    void KeepFrame(bool keep) override { m_keepFrame = keep; }
     void Present() override;
     Picture ReadFrame() override;
     std::uint32_t TextureName(const TexturePtr& texture) override;
@@ -360,8 +364,10 @@ public:
 
 private:
     void EnsureTargets(int width, int height);
-    void EnsureSceneTarget();
-    static void SetUpColorTarget(int width, int height);
+    void EnsureSceneTarget(int width, int height);
+    /// Where the frame is drawn: its own picture while it is kept, else the window's framebuffer.
+    GLuint FrameTarget() const { return m_keepFrame ? m_frameFbo : 0; }
+    static void SetUpColorTarget(int width, int height, GLint filter);
     void EnsureShadowMap(ShadowTarget& target, int size);
     void PlaceShadows(Engine& engine, const Light& sun, const Vec3& eye, const Vec3& forward, int level);
     const GpuMesh& MeshFor(const Mesh& mesh);
@@ -396,19 +402,25 @@ private:
     FrameGlobals m_globals;
     unsigned m_frameFeatures = 0;
     GLuint m_depthProgram = 0, m_skyProgram = 0;
-    // The colour effect with and without sharpening (bit 0) and a lookup table (bit 1).
+    // The colour effect with and without sharpening (bit 0), a lookup table (bit 1), and read from
+    // a smaller scene than the frame (bit 2).
     struct GradeProgram {
         GLuint id = 0;
         GLint values = -1;
-    } m_grade[4];
-    GradeProgram& Grade(bool sharpen, bool lut);
+    } m_grade[8];
+    GradeProgram& Grade(bool sharpen, bool lut, bool scaled);
     GLint m_depthViewProj = -1;
     GLint m_skyInvViewProj = -1, m_skyCameraPos = -1, m_skyTop = -1, m_skyHorizon = -1, m_skyFog = -1, m_skyFogColor = -1;
     GLuint m_emptyVao = 0;
 
     int m_width = 0, m_height = 0;
-    GLuint m_frameFbo = 0, m_frameColor = 0, m_depth = 0;
-    GLuint m_sceneFbo = 0, m_sceneColor = 0;
+    // The world is drawn into the scene target, at the quality level's share of the frame, and
+    // from there copied (stretched) into the frame, where the interface is drawn over it.
+    bool m_keepFrame = false;
+    bool m_frameKept = false; ///< the last frame was drawn into the frame target
+    GLuint m_frameFbo = 0, m_frameColor = 0;
+    GLuint m_sceneFbo = 0, m_sceneColor = 0, m_depth = 0;
+    int m_frameTargetWidth = 0, m_frameTargetHeight = 0;
     int m_sceneWidth = 0, m_sceneHeight = 0;
     ShadowTarget m_stillShadow, m_movingShadow;
     // The still map as last drawn: its light, level, centre in light space and what was in it.
@@ -498,7 +510,7 @@ bool Renderer::Init(std::string& error)
         }
     m_depthProgram = Link(version, {shaders::kDepthVertex}, {shaders::kDepthFragment}, error);
     m_skyProgram = Link(version, {shaders::kScreenVertex}, {shaders::kSkyFunction, shaders::kSkyFragment}, error);
-    if (!m_depthProgram || !m_skyProgram || !Grade(false, false).id) return false;
+    if (!m_depthProgram || !m_skyProgram || !Grade(false, false, false).id) return false;
     m_depthViewProj = glGetUniformLocation(m_depthProgram, "uViewProj");
     m_skyInvViewProj = glGetUniformLocation(m_skyProgram, "uInvViewProj");
     m_skyCameraPos = glGetUniformLocation(m_skyProgram, "uCameraPos");
@@ -533,13 +545,16 @@ bool Renderer::Init(std::string& error)
     return true;
 }
 
-Renderer::GradeProgram& Renderer::Grade(bool sharpen, bool lut)
+Renderer::GradeProgram& Renderer::Grade(bool sharpen, bool lut, bool scaled)
 {
-    GradeProgram& g = m_grade[(sharpen ? 1 : 0) | (lut ? 2 : 0)];
+    GradeProgram& g = m_grade[(sharpen ? 1 : 0) | (lut ? 2 : 0) | (scaled ? 4 : 0)];
     if (g.id) return g;
-    const char* defines = sharpen && lut ? "#define SHARPEN\n#define LUT\n" : sharpen ? "#define SHARPEN\n" : lut ? "#define LUT\n" : "";
+    std::string defines;
+    if (sharpen) defines += "#define SHARPEN\n";
+    if (lut) defines += "#define LUT\n";
+    if (scaled) defines += "#define SCALED\n";
     std::string error;
-    g.id = Link(m_version, {shaders::kScreenVertex}, {defines, shaders::kGradeFragment}, error);
+    g.id = Link(m_version, {shaders::kScreenVertex}, {defines.c_str(), shaders::kGradeFragment}, error);
     if (!g.id) {
         LogError("gl", error);
         return g;
@@ -552,50 +567,57 @@ Renderer::GradeProgram& Renderer::Grade(bool sharpen, bool lut)
     return g;
 }
 
+// The frame's own picture exists only while frames are kept (for reading them back).
 void Renderer::EnsureTargets(int width, int height)
 {
-    if (width == m_width && height == m_height && m_frameFbo) return;
     m_width = width;
     m_height = height;
+    m_frameKept = m_keepFrame;
+    if (!m_keepFrame && m_frameTargetWidth > 0) {
+        // Frames are no longer read back: the picture need not take memory.
+        glBindTexture(GL_TEXTURE_2D, m_frameColor);
+        SetUpColorTarget(1, 1, GL_NEAREST);
+        m_frameTargetWidth = m_frameTargetHeight = 0;
+    }
+    if (!m_keepFrame || (width == m_frameTargetWidth && height == m_frameTargetHeight)) return;
+    m_frameTargetWidth = width;
+    m_frameTargetHeight = height;
     if (!m_frameFbo) {
         glGenFramebuffers(1, &m_frameFbo);
         glGenTextures(1, &m_frameColor);
-        glGenRenderbuffers(1, &m_depth);
     }
     glBindTexture(GL_TEXTURE_2D, m_frameColor);
-    SetUpColorTarget(width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    SetUpColorTarget(width, height, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_frameColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) LogError("gl", "frame target incomplete");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (m_sceneFbo) EnsureSceneTarget();
 }
 
-void Renderer::SetUpColorTarget(int width, int height)
+void Renderer::SetUpColorTarget(int width, int height, GLint filter)
 {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-// The scene's own target, for the colour effect to read: made the first time the effect is on.
-// It shares the frame's depth buffer: the scene goes into one of the two, never both.
-void Renderer::EnsureSceneTarget()
+// Where the world is drawn, with its depth. Filtered, since a smaller one is read between its
+// texels when it is stretched over the frame.
+void Renderer::EnsureSceneTarget(int width, int height)
 {
-    if (m_sceneFbo && m_sceneWidth == m_width && m_sceneHeight == m_height) return;
+    if (m_sceneFbo && m_sceneWidth == width && m_sceneHeight == height) return;
     if (!m_sceneFbo) {
         glGenFramebuffers(1, &m_sceneFbo);
         glGenTextures(1, &m_sceneColor);
+        glGenRenderbuffers(1, &m_depth);
     }
-    m_sceneWidth = m_width;
-    m_sceneHeight = m_height;
+    m_sceneWidth = width;
+    m_sceneHeight = height;
     glBindTexture(GL_TEXTURE_2D, m_sceneColor);
-    SetUpColorTarget(m_width, m_height);
+    SetUpColorTarget(width, height, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_sceneColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
@@ -1316,7 +1338,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     const RenderSettings& rs = active ? active->renderSettings : defaults;
 
     if (!camera) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
         glViewport(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1377,9 +1399,12 @@ void Renderer::Render(Engine& engine, int width, int height)
     const bool graded = grade && grade->enabled &&
                         (grade->lookupTable || grade->saturation != 0 || grade->brightness != 0 || grade->contrast != 0 ||
                          grade->sharpness != 0);
-    if (graded) EnsureSceneTarget();
-    glBindFramebuffer(GL_FRAMEBUFFER, graded ? m_sceneFbo : m_frameFbo);
-    glViewport(0, 0, width, height);
+    const int worldWidth = std::max(1, int(std::lround(float(width) * m_quality->scale)));
+    const int worldHeight = std::max(1, int(std::lround(float(height) * m_quality->scale)));
+    const bool scaled = worldWidth != width || worldHeight != height;
+    EnsureSceneTarget(worldWidth, worldHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
+    glViewport(0, 0, worldWidth, worldHeight);
     glClearColor(camera->background.r, camera->background.g, camera->background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -1446,9 +1471,10 @@ void Renderer::Render(Engine& engine, int width, int height)
     glBindVertexArray(0);
 
     if (graded) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
+        glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
-        const GradeProgram& program = Grade(grade->sharpness != 0, grade->lookupTable != nullptr);
+        const GradeProgram& program = Grade(grade->sharpness != 0, grade->lookupTable != nullptr, scaled);
         glUseProgram(program.id);
         // The effect's adjustments are offsets from no change; the shader takes factors.
         glUniform4f(program.values, 1 + grade->saturation, 1 + grade->brightness, 1 + grade->contrast, grade->sharpness);
@@ -1461,6 +1487,11 @@ void Renderer::Render(Engine& engine, int width, int height)
         glBindVertexArray(m_emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FrameTarget());
+        glBlitFramebuffer(0, 0, worldWidth, worldHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -1497,6 +1528,7 @@ void Renderer::Sweep()
 
 void Renderer::Present()
 {
+    if (!m_frameKept) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -1506,7 +1538,7 @@ void Renderer::Present()
 Picture Renderer::ReadFrame()
 {
     Picture p;
-    if (!m_frameFbo) return p;
+    if (!m_frameKept) return p;
     p.width = m_width;
     p.height = m_height;
     p.rgba.resize(std::size_t(m_width) * m_height * 4);

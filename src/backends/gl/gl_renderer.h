@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL renderer: draws the active scene and the kept objects from their mesh renderers, the
-// highest enabled camera, the scene's directional light and its render settings into an offscreen
-// frame; the user interface draws on top of that frame before it goes to the window. It runs on
+// highest enabled camera, the scene's directional light and its render settings into the frame;
+// the user interface draws on top of that frame before it goes to the window. It runs on
 // OpenGL 3.3 core and on OpenGL ES 3.0 with the same shader sources (only the version line differs).
 
 #include <cstdint>
@@ -36,9 +36,14 @@ public:
     virtual void Render(Engine& engine, int width, int height) = 0;
     /// Makes the frame the target of further drawing (the user interface).
     virtual void BindFrame() = 0;
-    /// Copies the frame to the window's framebuffer.
+    /// While on, frames are drawn into a picture of their own and copied to the window, so that
+    /// ReadFrame can read one after it was shown; off (the default), they are drawn straight into
+    /// the window's framebuffer, a full-screen copy fewer.
+    virtual void KeepFrame(bool keep) = 0;
+    /// Copies a kept frame to the window's framebuffer.
     virtual void Present() = 0;
-    /// The frame as last drawn (user interface included), rows top to bottom.
+    /// The frame as last drawn (user interface included), rows top to bottom; empty when it was
+    /// not kept.
     virtual Picture ReadFrame() = 0;
     /// The GL name of a picture's texture; uploads it, and again whenever its version changes.
     virtual std::uint32_t TextureName(const TexturePtr& texture) = 0;

@@ -242,7 +242,8 @@ void main()
 )";
 
 /// The colour-lookup effect: sharpening, brightness, contrast and saturation. SHARPEN and LUT
-/// compile in what the effect uses; the scene is read texel for texel, unfiltered.
+/// compile in what the effect uses; the scene is read texel for texel, unfiltered, unless it is
+/// smaller than the frame (SCALED), when it is filtered between its texels.
 inline constexpr const char* kGradeFragment = R"(
 layout(location = 0) out vec4 fragColor;
 uniform sampler2D uScene;
@@ -259,8 +260,20 @@ vec3 Lookup(vec3 c)
     vec3 hi = textureLod(uLut, vec2((b1 * 16.0 + rg.x) / 256.0, rg.y / 16.0), 0.0).rgb;
     return mix(lo, hi, b - b0);
 }
+#ifdef SCALED
+in vec2 vUv;
+#endif
 void main()
 {
+#ifdef SCALED
+    vec3 c = texture(uScene, vUv).rgb;
+#ifdef SHARPEN
+    vec2 texel = 1.0 / vec2(textureSize(uScene, 0));
+    vec3 blur = texture(uScene, vUv + vec2(texel.x, 0.0)).rgb + texture(uScene, vUv - vec2(texel.x, 0.0)).rgb
+              + texture(uScene, vUv + vec2(0.0, texel.y)).rgb + texture(uScene, vUv - vec2(0.0, texel.y)).rgb;
+    c += (c - blur * 0.25) * uGrade.w;
+#endif
+#else
     ivec2 p = ivec2(gl_FragCoord.xy);
     vec3 c = texelFetch(uScene, p, 0).rgb;
 #ifdef SHARPEN
@@ -268,6 +281,7 @@ void main()
     vec3 blur = texelFetch(uScene, min(p + ivec2(1, 0), last), 0).rgb + texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb
               + texelFetch(uScene, min(p + ivec2(0, 1), last), 0).rgb + texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
     c += (c - blur * 0.25) * uGrade.w;
+#endif
 #endif
 #ifdef LUT
     c = Lookup(c);
