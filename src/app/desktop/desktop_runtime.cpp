@@ -7,6 +7,9 @@
 #include <time.h>
 #include <fstream>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <vector>
 
 #include "app/desktop/driving_audio.h"
@@ -85,6 +88,8 @@ private:
     void FeedInput(Engine& engine, const WindowEvents& events);
     void Draw(Engine& engine, bool interactive, FrameCosts* costs);
     Dashboard ReadDashboard(VehicleController* car) const;
+    /// Hands freed heap back to the system after scene loads and now and then.
+    void TrimHeap(const Engine& engine);
     /// Lays the canvas out for the window's size and density.
     void FitScreen(Engine& engine);
 
@@ -95,6 +100,11 @@ private:
     DrivingAudio m_driving;
     bool m_uiPressed = false;
     bool m_scripted = false; ///< a script plays, and may capture any frame
+    // The heap is handed back to the system a moment after a scene load (once the new scene's
+    // first frames have compiled their shaders) and every few seconds after.
+    const Scene* m_trimScene = nullptr;
+    int m_trimScenePart = -1;
+    int m_framesToTrim = 0;
     int m_keepFrames = 0;    ///< frames still to be kept for reading back
     SdlBrowser m_browser;
     SdlDevice m_device;
@@ -211,6 +221,24 @@ void Runtime::FeedInput(Engine& engine, const WindowEvents& events)
     }
 }
 
+void Runtime::TrimHeap(const Engine& engine)
+{
+    constexpr int kAfterLoad = 30, kEvery = 300;
+    const Scene* scene = engine.ActiveScene();
+    const int part = scene ? scene->BuildIndex() : -1;
+    if (scene != m_trimScene || part != m_trimScenePart) {
+        m_trimScene = scene;
+        m_trimScenePart = part;
+        m_framesToTrim = kAfterLoad;
+    }
+    if (--m_framesToTrim > 0) return;
+    m_framesToTrim = kEvery;
+#if defined(__GLIBC__)
+    // A scene load frees far more than the allocator gives back by itself.
+    malloc_trim(0);
+#endif
+}
+
 Dashboard Runtime::ReadDashboard(VehicleController* car) const
 {
     Dashboard d;
@@ -232,6 +260,7 @@ void Runtime::Draw(Engine& engine, bool interactive, FrameCosts* costs)
     m_window->DrawableSize(width, height);
     m_renderer->KeepFrame(m_scripted || m_keepFrames > 0);
     if (m_keepFrames > 0) --m_keepFrames;
+    TrimHeap(engine);
     m_renderer->Render(engine, width, height);
 
     VehicleController* car = DrivenVehicle(engine);

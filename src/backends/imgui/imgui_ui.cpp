@@ -2,6 +2,8 @@
 #include "backends/imgui/imgui_color_picker.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
+#include <malloc.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -39,13 +41,14 @@ constexpr Color kAccent{0.95f, 0.6f, 0.1f, 1.0f};
 constexpr int kEntranceFrames = 10;
 
 // Latin, punctuation, currency, arrows and check marks come from the Latin font; the Arabic block
-// and both presentation-form blocks (shaped Persian) from the Persian one, merged into the same
-// ImGui font so both scripts mix in one line.
+// and the presentation forms the shaper produces (letters and lam-alef; of the ligature block only
+// the rial sign) from the Persian one, merged into the same ImGui font so both scripts mix in one
+// line.
 const ImWchar kLatinRanges[] = {0x0020, 0x024F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF, 0x2713, 0x2717, 0};
-const ImWchar kPersianRanges[] = {0x0600, 0x06FF, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
+const ImWchar kPersianRanges[] = {0x0600, 0x06FF, 0xFB50, 0xFBFF, 0xFDFC, 0xFDFC, 0xFE70, 0xFEFF, 0};
 // Without a Persian font the Latin one (DejaVu Sans has Arabic) draws everything.
 const ImWchar kAllRanges[] = {0x0020, 0x024F, 0x0600, 0x06FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF,
-                              0x2713, 0x2717, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
+                              0x2713, 0x2717, 0xFB50, 0xFBFF, 0xFDFC, 0xFDFC, 0xFE70, 0xFEFF, 0};
 
 ImU32 ToU32(const Color& c, float alphaScale = 1)
 {
@@ -235,6 +238,7 @@ private:
     const InputField* m_activeNow = nullptr;
     Ref<GameObject> m_selected;
     bool m_initialised = false;
+    GLuint m_fontTexture = 0;
     float m_pointerX = 0, m_pointerY = 0;
     bool m_pointerHeld = false;
     bool m_pointerCaught = false;
@@ -244,6 +248,7 @@ private:
 Ui::~Ui()
 {
     if (!m_initialised) return;
+    glDeleteTextures(1, &m_fontTexture);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -318,6 +323,38 @@ bool Ui::Init(void* window, void* context, const UiOptions& options, std::string
         ImGui::DestroyContext();
         return false;
     }
+    // The glue uploads the glyphs as colour; one byte a texel (white, the glyph's coverage as its
+    // opacity) holds the same picture in a quarter of the memory.
+    if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+        error = "the user interface could not start its renderer";
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        return false;
+    }
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    unsigned char* glyphs = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsAlpha8(&glyphs, &width, &height);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &m_fontTexture);
+    glBindTexture(GL_TEXTURE_2D, m_fontTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, glyphs);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(m_fontTexture)));
+    // The glyph pictures live in the driver now; the copies here would only take memory.
+    io.Fonts->ClearTexData();
+    malloc_trim(0);
     m_initialised = true;
     return true;
 }
@@ -369,8 +406,6 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, bool interactive)
     if (dashboard.driving) nav.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
     else nav.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
     ImGui_ImplOpenGL3_NewFrame();
-    // The font pictures live in the driver once uploaded; the copy here would only take memory.
-    if (m_frame == 1) nav.Fonts->ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImGuiIO& io = ImGui::GetIO();
