@@ -73,6 +73,15 @@ void CameraGarage::InteriorCamera()
     }
 }
 
+void CameraGarage::AimInside(float degrees, float vertical)
+{
+    if (OrbitRig* rig = RigOf(_freeLookInterior)) {
+        rig->SetHorizontalAxis(degrees);
+        rig->SetVerticalAxis(vertical);
+        rig->Snap();
+    }
+}
+
 void CameraGarage::Interior()
 {
     Interior(true);

@@ -28,6 +28,9 @@ public:
     void Interior(bool isOn);
     /// Back to the interior camera once it was entered, else the orbit camera.
     void Back();
+    /// Turns the interior camera at once to `degrees` right of straight ahead and `vertical` (0
+    /// looks down most, 1 up most).
+    void AimInside(float degrees, float vertical);
 
     void Start() override;
     void Describe(Describer& d) override;

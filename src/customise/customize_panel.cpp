@@ -224,6 +224,8 @@ void CustomizePanel::HoodCamera()
         camera->Interior(true);
         camera->InteriorCamera();
         camera->_isInterior = true;
+        // From the driver's seat through the windscreen, over the wheel.
+        camera->AimInside(0, 0.45f);
     }
     Show(BackButton, true);
     cameramode = true;
@@ -342,7 +344,11 @@ void CustomizePanel::ChangePartColor(int slot)
     } else if (slot == ColorPreview::kInteriorSlot) {
         for (GameObject* o : {WindowCutoff, BodyReflect, TwoColor, OneColor, Reflects}) Show(o, false);
         Play(OpenSound);
-        if (camera) camera->InteriorCamera();
+        // Turned towards the seats, which take the interior paint.
+        if (camera) {
+            camera->InteriorCamera();
+            camera->AimInside(100, 0.22f);
+        }
         cameramode = true;
     } else {
         for (GameObject* o : {BodyReflect, OneColor, Reflects}) Show(o, true);
