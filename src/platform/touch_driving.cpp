@@ -148,6 +148,15 @@ void TouchDriving::Layout(const Screen& screen, bool nitro, bool manualGears, st
         m_stickOffset = {};
     }
     m_steering = steering;
+    // The thumbs rest best at the bottom: the steering first slides sideways even onto the gauges'
+    // place, unless the gauges then find no gap left between it and the pedals.
+    if (!Arrange(screen, nitro, manualGears, sceneItems, true)) Arrange(screen, nitro, manualGears, sceneItems, false);
+}
+
+bool TouchDriving::Arrange(const Screen& screen, bool nitro, bool manualGears, std::span<const CanvasItem> sceneItems,
+                           bool slideOverGauges)
+{
+    const SteeringControl steering = m_steering;
     const float m = screen.minTouch;
     auto side = [m](float designed) { return std::max(designed, m); };
     auto set = [this](TouchControlId id, std::string_view caption, UiRect r, float text, bool shown) {
@@ -199,7 +208,7 @@ void TouchDriving::Layout(const Screen& screen, bool nitro, bool manualGears, st
     };
     // Each group tries its way out of the scene's controls: towards the middle of the screen
     // first (the thumbs stay at the bottom), then up.
-    auto place = [&](std::initializer_list<TouchControlId> group, float dx, float dy) {
+    auto place = [&](std::initializer_list<TouchControlId> group, float dx, float dy, bool overGauges = false) {
         auto clear = [&](bool gauges) {
             for (TouchControlId id : group)
                 if (At(id).shown && clashes(At(id).rect, gauges)) return false;
@@ -211,23 +220,24 @@ void TouchDriving::Layout(const Screen& screen, bool nitro, bool manualGears, st
                 At(id).rect.y += y;
             }
         };
-        auto search = [&](bool gauges) {
-            for (const auto& [sx, sy] : {std::pair{dx, 0.0f}, std::pair{0.0f, dy}}) {
-                for (int tries = 0; tries < 20; ++tries) {
-                    if (clear(gauges)) return true;
-                    move(sx, sy);
-                }
+        auto slide = [&](float sx, float sy, bool gauges) {
+            for (int tries = 0; tries < 20; ++tries) {
                 if (clear(gauges)) return true;
-                move(-20 * sx, -20 * sy);
+                move(sx, sy);
             }
+            if (clear(gauges)) return true;
+            move(-20 * sx, -20 * sy);
             return false;
         };
-        if (!search(true) && search(false)) gaugesMove = true;
+        // Clear of the gauges too if it can be; else over their place, which they then leave.
+        const bool sideways = slide(dx, 0, true) || (overGauges && slide(dx, 0, false) && (gaugesMove = true));
+        if (!sideways && !slide(0, dy, true) && ((!overGauges && slide(dx, 0, false)) || slide(0, dy, false))) gaugesMove = true;
         for (TouchControlId id : group)
             if (At(id).shown) placed.push_back(At(id).rect);
     };
+    // Only the steering takes the gauges' place sideways: the pedals have room above "Free rewards".
     place({TouchControlId::SteerLeft, TouchControlId::SteerRight, TouchControlId::Wheel, TouchControlId::Stick, TouchControlId::Tilt},
-          20, -20);
+          20, -20, slideOverGauges);
     // Lights and view sit over the steering, where the left thumb rests anyway.
     const TouchControlId shown = buttons                                 ? TouchControlId::SteerLeft
                                  : steering == SteeringControl::Wheel    ? TouchControlId::Wheel
@@ -253,8 +263,10 @@ void TouchDriving::Layout(const Screen& screen, bool nitro, bool manualGears, st
             else to = std::min(to, p.x);
         }
         const float w = std::min(m_gauges.w, to - from - 2 * kGap);
-        if (w >= kNarrowestGauges) m_gauges = {(from + to - w) / 2, m_gauges.y, w, m_gauges.h};
+        if (w < kNarrowestGauges) return false;
+        m_gauges = {(from + to - w) / 2, m_gauges.y, w, m_gauges.h};
     }
+    return true;
 }
 
 const Vec2* TouchDriving::Holding(std::span<const Vec2> fingers, Vec2 last, Vec2 centre, float reach)

@@ -91,6 +91,9 @@ private:
         return was;
     }
     void Frame(Engine& engine, float dt);
+    /// Lays the controls out once; `slideOverGauges` lets the steering take the gauges' place before
+    /// it moves up. False when the gauges then find no gap wide enough.
+    bool Arrange(const Screen& screen, bool nitro, bool manualGears, std::span<const CanvasItem> sceneItems, bool slideOverGauges);
     /// The finger of `fingers` that holds a drag control last seen at `last`, within `reach` of
     /// `centre`; null when it let go.
     static const Vec2* Holding(std::span<const Vec2> fingers, Vec2 last, Vec2 centre, float reach);
