@@ -142,6 +142,15 @@ void CarCustom::SetPlateToNull()
 void CarCustom::Update()
 {
     if (InGarage()) return;
+    // The cockpit view of a drive sits inside this car: its detailed interior shows meanwhile.
+    VehicleKit* kit = Kits().vehicles;
+    VehicleController* player = kit ? kit->PlayerVehicle() : nullptr;
+    const bool cockpit = player && player->Object() == &gameObject() && kit->CameraMode() == ChaseCameraMode::Cockpit;
+    if (cockpit != m_cockpit) {
+        m_cockpit = cockpit;
+        if (cockpit) InteriorOn();
+        else InteriorOff();
+    }
     const float timeScale = Time().timeScale;
     if (IsCleaning) {
         DirtLvl -= 3 * timeScale;

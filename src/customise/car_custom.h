@@ -116,6 +116,7 @@ private:
     void SetGlassDirt(float grey);
     // Composed once: the dirt level is stored every frame while it changes.
     std::string m_dirtKey;
+    bool m_cockpit = false; ///< the detailed interior is shown for the driving scene's cockpit view
 };
 
 } // namespace sg

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/headless/test_vehicle_kit.h"
 #include "customise/appearance_fixture.h"
 
 namespace sg {
@@ -152,6 +153,37 @@ TEST(CarCustom, CarStartTintsTheReflectionGreyOutsideTheGarageAndWhiteInIt)
     EXPECT_EQ(f.materials.body->GetColor("_ReflectionColor"), (Color{0.5f, 0.5f, 0.5f, 1}));
     f.Spawn(test::kGarageScene);
     EXPECT_EQ(f.materials.body->GetColor("_ReflectionColor"), Color::White());
+}
+
+} // namespace
+} // namespace sg
+
+namespace sg {
+namespace {
+
+TEST(CarCustom, TheDrivingScenesCockpitViewShowsTheDetailedInteriorOfThePlayersCarOnly)
+{
+    TestVehicleKit kit;
+    AppearanceFixture f;
+    f.game.engine.services.vehicles = &kit;
+    f.Spawn(test::kWorldScene);
+    Scene& scene = *f.game.engine.ActiveScene();
+    GameObject* root = &f.car->gameObject();
+    f.car->Interior = scene.CreateObject("InteriorDetail", root);
+    f.car->InteriorLow = scene.CreateObject("Interior", root);
+    f.car->InteriorOff();
+    VehicleController& drive = kit.CreateVehicle(*root, {});
+    for (ChaseCameraMode mode : {ChaseCameraMode::Cockpit, ChaseCameraMode::Hood, ChaseCameraMode::Cockpit, ChaseCameraMode::ThirdPerson}) {
+        kit.SetCameraMode(mode);
+        for (bool driven : {false, true}) {
+            SCOPED_TRACE(int(mode) * 10 + int(driven));
+            kit.SetPlayerVehicle(driven ? &drive : nullptr);
+            f.game.Frames(1);
+            const bool inside = driven && mode == ChaseCameraMode::Cockpit;
+            EXPECT_EQ(f.car->Interior->ActiveSelf(), inside);
+            EXPECT_EQ(f.car->InteriorLow->ActiveSelf(), !inside);
+        }
+    }
 }
 
 } // namespace
