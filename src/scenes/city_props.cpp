@@ -119,16 +119,20 @@ Mesh LitWindows(float footprint, float height, unsigned seed)
     return CustomMesh(std::move(m));
 }
 
-Mesh LampPool(float radius)
+Mesh LampLight(float flare, const Vec3& poolAt, float pool)
 {
     MeshData m;
+    // The ball takes the picture where it has faded to about 70 %: fainter than the pool's middle.
+    const std::size_t first = m.vertices.size();
+    AddLathe(m, {{0, -flare}, {flare * 0.7f, -flare * 0.7f}, {flare, 0}, {flare * 0.7f, flare * 0.7f}, {0, flare}}, 10, true);
+    for (std::size_t i = first; i < m.vertices.size(); ++i) m.vertices[i].uv[0] = 0.7f, m.vertices[i].uv[1] = 0.5f;
     MeshBuilder b(m);
     const Vec3 up{0, 1, 0};
-    const std::uint32_t c = b.Vertex({}, up, 0.5f, 0.5f);
+    const std::uint32_t c = b.Vertex(poolAt, up, 0.5f, 0.5f);
     constexpr int kSides = 16;
     for (int i = 0; i < kSides; ++i) {
         const float a = float(i) / kSides * 2 * 3.14159265f;
-        b.Vertex({std::cos(a) * radius, 0, std::sin(a) * radius}, up, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+        b.Vertex(poolAt + Vec3{std::cos(a) * pool, 0, std::sin(a) * pool}, up, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
     }
     for (int i = 0; i < kSides; ++i) b.Triangle(c, c + 1 + std::uint32_t(i), c + 1 + std::uint32_t((i + 1) % kSides), up);
     return CustomMesh(std::move(m));

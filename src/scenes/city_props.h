@@ -27,9 +27,10 @@ Mesh TreeTrunks(float footprint);
 Mesh TreeCrowns(float footprint);
 /// A lamp's arm reaching `reach` metres along -z from the top of its post, with a brace below it.
 Mesh LampArm(float reach);
-/// The light a street lamp throws on the road: a disc `radius` wide, lying flat, its picture
-/// (`PoolPicture`, white fading out to the rim) in a see-through glowing material.
-Mesh LampPool(float radius);
+/// A street lamp's light, in one mesh for a see-through glowing material with `PoolPicture`
+/// (white, fading out to the rim): a ball of `flare` radius round the head, and the pool it throws,
+/// a flat disc of `pool` radius centred at `poolAt` from the head, fading out to its rim.
+Mesh LampLight(float flare, const Vec3& poolAt, float pool);
 TexturePtr PoolPicture();
 /// A jersey barrier `length` long along z, standing on the ground.
 Mesh JerseyBarrier(float length);

@@ -208,17 +208,16 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
     const float half = float(n) * size / 2;
     // A lighter grey than dark steel, so the posts still read at night.
     auto pole = Paint("Lamp Pole", {0.42f, 0.43f, 0.46f, 1});
-    auto flarePaint = Paint("Lamp Flare", {1, 0.9f, 0.6f, 0.22f});
-    flarePaint->SetColor("_EmissionColor", {1, 0.85f, 0.5f, 1});
+    auto flarePaint = Paint("Lamp Flare", {1, 0.85f, 0.55f, 0.38f});
+    flarePaint->SetColor("_EmissionColor", {0.95f, 0.7f, 0.36f, 1});
+    flarePaint->SetMainTexture(city_props::PoolPicture());
     GameObject* lamps = scene.CreateObject("StreetLamps");
     const Quat toward = Quat::Euler(0, 225, 0);
     const Vec3 reach = toward * Vec3{0, 0, 1.6f};
     const Mesh armMesh = city_props::LampArm(1.6f);
     GameObject* flares = scene.CreateObject("NightFlares");
-    const Mesh poolMesh = city_props::LampPool(6.5f);
-    auto poolPaint = Paint("Lamp Pool", {1, 0.78f, 0.45f, 0.5f});
-    poolPaint->SetColor("_EmissionColor", {0.5f, 0.36f, 0.18f, 1});
-    poolPaint->SetMainTexture(city_props::PoolPicture());
+    // The pool lies a little out from under the head, so that most of it falls on the road.
+    const Mesh lightMesh = city_props::LampLight(0.55f, reach * 1.3f + Vec3{0, 0.045f - 5.7f, 0}, 6.5f);
     for (int i = 0; i <= n; ++i)
         for (int j = 0; j <= n; ++j) {
             const Vec3 at{-half + float(i) * size + 7.5f, 0, -half + float(j) * size + 7.5f};
@@ -243,20 +242,14 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
             hr->mesh.size = {0.4f, 0.16f, 0.75f};
             hr->mesh.radius = 0.05f;
             hr->materials.push_back(glow);
+            // The flare round the head and the pool of light it throws on the road, one mesh, so
+            // that the renderer draws every lamp's light in one go; shown with the flares at night.
             GameObject* flare = scene.CreateObject("Flare", flares);
             flare->localPosition = at + Vec3{0, 5.7f, 0} + reach;
             auto* fr = flare->AddComponent<MeshRenderer>();
-            fr->mesh.kind = MeshKind::Sphere;
-            fr->mesh.size = {1.1f, 1.1f, 1.1f};
+            fr->mesh = lightMesh;
             fr->materials.push_back(flarePaint);
-            // The pool of light on the road under the head, shown with the flares at night.
-            GameObject* pool = scene.CreateObject("Pool", flares);
-            // Centred a little out from under the head, so that most of it falls on the road.
-            pool->localPosition = at + reach * 2.3f + Vec3{0, 0.045f, 0};
-            auto* pr = pool->AddComponent<MeshRenderer>();
-            pr->mesh = poolMesh;
-            pr->materials.push_back(poolPaint);
-            pr->castShadows = false;
+            fr->castShadows = false;
         }
     day->_nightFlare = flares;
 

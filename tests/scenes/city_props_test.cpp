@@ -49,7 +49,7 @@ TEST(CityProps, EveryPropFacesOutwardsStandsWhereItShouldAndStaysSmall)
         {"TreeTrunks", city_props::TreeTrunks(40), 0, 2.4f, 200},
         {"TreeCrowns", city_props::TreeCrowns(40), 1.9f * 0.85f, 4.6f * 1.15f, 400},
         {"LampArm", city_props::LampArm(1.6f), -0.63f, 0.06f, 80},
-        {"LampPool", city_props::LampPool(5.5f), 0, 0, 20},
+        {"LampLight", city_props::LampLight(0.5f, {2, -5.6f, 2}, 6), -5.6f, 0.5f, 100},
         {"JerseyBarrier", city_props::JerseyBarrier(20), -0.5f, 0.3f, 40},
         {"CameraHousing", city_props::CameraHousing(), -0.2f, 0.24f, 120},
         {"MarkerRing", city_props::MarkerRing(3.5f), 0, 0.18f, 200},
