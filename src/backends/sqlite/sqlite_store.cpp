@@ -75,9 +75,24 @@ private:
     int m_rc = SQLITE_OK;
 };
 
+// SQLite also answers "out of memory" for some damaged files (a schema record claiming a size of
+// hundreds of terabytes). When a small database works in memory here and now, memory was there and
+// the file is the cause; without this, such a file kept the game from ever saving again.
+bool MemoryIsThere()
+{
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open(":memory:", &db) == SQLITE_OK &&
+                    sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1); PRAGMA quick_check", nullptr, nullptr,
+                                 nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+bool FileIsTheCause(int rc) { return IsUnreadableCode(rc) || ((rc & 0xff) == SQLITE_NOMEM && MemoryIsThere()); }
+
 Inspection FromCode(sqlite3* db, int rc)
 {
-    return {IsUnreadableCode(rc) ? Verdict::Unreadable : Verdict::Failed, sqlite3_errmsg(db), {}};
+    return {FileIsTheCause(rc) ? Verdict::Unreadable : Verdict::Failed, sqlite3_errmsg(db), {}};
 }
 
 // Reads a single integer from a one-row pragma or query.
@@ -188,7 +203,7 @@ Inspection Inspect(sqlite3* db)
         else ++result.dropped;
     }
     // A damaged page ends the walk; what was read before it is kept.
-    if (rc != SQLITE_DONE && damage.empty() && !IsUnreadableCode(rc)) return FromCode(db, rc);
+    if (rc != SQLITE_DONE && damage.empty() && !FileIsTheCause(rc)) return FromCode(db, rc);
     if (rc != SQLITE_DONE && damage.empty()) damage = std::string("integrity: ") + sqlite3_errmsg(db);
     if (result.dropped > 0 || !damage.empty()) {
         result.verdict = Verdict::Salvage;

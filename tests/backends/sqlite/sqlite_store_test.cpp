@@ -332,6 +332,8 @@ std::vector<UnreadableCase> UnreadableCases()
              bytes[47] = 9; // schema format number, 1..4 are SQLite's
              WriteBytes(p, bytes);
          }},
+        {"SchemaRecordReadAsOutOfMemory", // found by fuzzing: SQLite says "out of memory" for it
+         [](const std::string& p) { WriteBytes(p, ReadBytes(SG_ASSET_DIR "/../fuzz/corpus/store_file/huge-schema-record.db")); }},
         {"DamagedRootPage",
          [](const std::string& p) {
              MakeOwnStore(p, [](RawDb&) {});
