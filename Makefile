@@ -47,8 +47,9 @@ bench: build
 
 # Every fuzz target for FUZZ_SECONDS each (CI runs a short pass); see fuzz/run.
 FUZZ_SECONDS ?= 60
+FUZZ_SEED ?=
 fuzz: deps
-	@JOBS=$(JOBS) bash fuzz/run $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) FUZZ_SEED=$(FUZZ_SEED) bash fuzz/run $(FUZZ_SECONDS)
 
 # The save store's crash test at 1,000 kills instead of the suite's 200.
 soak: build
