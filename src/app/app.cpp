@@ -423,6 +423,7 @@ int PlayOn(Options o, SaveStore* store, const std::string& storePath, DesktopRun
     if (recording)
         recorder = std::make_unique<RunRecorder>(o.seedGiven ? o.seed : game ? unsigned(std::time(nullptr)) : 1, o.fps,
                                                  o.now, o.systemLanguage, *store);
+    if (recorder) recorder->SetScreen(o.width, o.height, o.dpi, o.safe);
     auto finish = [&](int code) {
         if (recorder && !recorder->Finish(engine, o.record) && code == 0) code = 3;
         return code;
@@ -441,7 +442,7 @@ int PlayOn(Options o, SaveStore* store, const std::string& storePath, DesktopRun
             hooks.driveKey = [r](bool camera) { r->DriveKey(camera); };
             if (game) {
                 hooks.beforeFrame = [r](const Engine& e, float dt) {
-                    r->Devices(e.input);
+                    r->Devices(e.input, e.services.tilt);
                     r->Frame(dt);
                 };
                 // The recorded game steps at the fixed rate, so the log holds runs of equal frames.
@@ -507,6 +508,10 @@ int RunApp(int argc, char** argv)
         o.fps = file.fps;
         o.now = file.now;
         o.systemLanguage = file.language;
+        o.width = file.width;
+        o.height = file.height;
+        o.dpi = file.dpi;
+        o.safe = file.safe;
         SaveStore store;
         for (auto& [key, value] : file.store) {
             switch (TypeOf(value)) {
@@ -524,6 +529,12 @@ int RunApp(int argc, char** argv)
             window.font = o.font;
             window.assetDir = o.assets;
             window.vsync = false;
+            if (o.width > 0) {
+                window.width = o.width;
+                window.height = o.height;
+            }
+            window.dpi = o.dpi;
+            window.safe = o.safe;
             desktop = DesktopRuntime::Open(window, reason);
         }
         return PlayOn(o, &store, ":memory:", desktop.get(), &file);

@@ -100,6 +100,8 @@ std::string InputLine(const ReplayInput& in)
     for (auto& name : in.held) l += "," + Word(name).substr(1);
     l += " t";
     for (const Vec2& t : in.touches) l += "," + Hex32(t.x) + ":" + Hex32(t.y);
+    l += " g";
+    if (in.tilt) l += "," + Hex32(in.acceleration.x) + ":" + Hex32(in.acceleration.y) + ":" + Hex32(in.acceleration.z);
     return l;
 }
 
@@ -135,9 +137,10 @@ private:
     int m_lineNo = 0;
 };
 
-bool ParseInput(const std::vector<std::string_view>& w, ReplayInput& in)
+bool ParseInput(const std::vector<std::string_view>& w, ReplayInput& in, int version)
 {
-    if (w.size() != 8) return false;
+    // Format 1 had no accelerometer.
+    if (w.size() != (version >= 2 ? 9u : 8u)) return false;
     std::string_view flags = w[4];
     if (!Number(w[1], in.device) || in.device < 0 || in.device > 2 || !Float(w[2], in.pointer.x) ||
         !Float(w[3], in.pointer.y) || flags.size() != 2 || (flags[0] != '0' && flags[0] != '1') ||
@@ -177,10 +180,15 @@ bool ParseInput(const std::vector<std::string_view>& w, ReplayInput& in)
             return false;
         in.touches.push_back(t);
     }
-    return true;
+    if (version < 2) return true;
+    if (w[8] == "g") return true;
+    std::vector<std::string_view> xyz = Split(w[8].substr(std::min<std::size_t>(2, w[8].size())), ':');
+    in.tilt = true;
+    return w[8].substr(0, 2) == "g," && xyz.size() == 3 && Float(xyz[0], in.acceleration.x) &&
+           Float(xyz[1], in.acceleration.y) && Float(xyz[2], in.acceleration.z);
 }
 
-bool ParseEvent(const std::vector<std::string_view>& w, ReplayEvent& e, std::uint64_t& frames)
+bool ParseEvent(const std::vector<std::string_view>& w, ReplayEvent& e, std::uint64_t& frames, int version)
 {
     const std::string_view k = w[0];
     if (k == "F") {
@@ -196,7 +204,7 @@ bool ParseEvent(const std::vector<std::string_view>& w, ReplayEvent& e, std::uin
     }
     if (k == "I") {
         e.kind = ReplayEvent::Input;
-        return ParseInput(w, e.input);
+        return ParseInput(w, e.input, version);
     }
     if (k == "U") {
         e.kind = ReplayEvent::Ui;
@@ -245,6 +253,8 @@ std::string WriteReplay(const ReplayFile& f)
     s += "fps " + std::to_string(f.fps) + "\n";
     s += "now " + Word(f.now) + "\n";
     s += "language " + Word(f.language) + "\n";
+    s += "screen " + std::to_string(f.width) + " " + std::to_string(f.height) + " " + Hex32(f.dpi) + " " +
+         Hex32(f.safe.left) + " " + Hex32(f.safe.top) + " " + Hex32(f.safe.right) + " " + Hex32(f.safe.bottom) + "\n";
     s += "store " + std::to_string(f.store.size()) + "\n";
     for (auto& [key, value] : f.store) {
         switch (TypeOf(value)) {
@@ -299,9 +309,9 @@ bool ReadReplay(std::string_view text, ReplayFile& f, std::string& error)
     if (!r.Line(line)) return false;
     int version = 0;
     if (!Number(line.substr(kMagic.size()), version)) return r.Fail("no format number");
-    if (version != ReplayFile::kVersion) {
-        error = "the replay was recorded in format " + std::to_string(version) + "; this game plays format " +
-                std::to_string(ReplayFile::kVersion) + " only";
+    if (version < ReplayFile::kOldestVersion || version > ReplayFile::kVersion) {
+        error = "the replay was recorded in format " + std::to_string(version) + "; this game plays formats " +
+                std::to_string(ReplayFile::kOldestVersion) + " to " + std::to_string(ReplayFile::kVersion) + " only";
         return false;
     }
     // The check first: a damaged file is refused whole before any of it is believed.
@@ -331,6 +341,20 @@ bool ReadReplay(std::string_view text, ReplayFile& f, std::string& error)
     if (!Unword(v, f.now) || f.now.size() > 64) return r.Fail("bad clock");
     if (!header("language", v)) return false;
     if (!Unword(v, f.language) || f.language.size() > 64) return r.Fail("bad language");
+    if (version >= 2) {
+        if (!header("screen", v)) return false;
+        std::vector<std::string_view> w = Split(v, ' ');
+        // The bounds of `--window`, `--dpi` and `--safe-area`; 0 wide is the default screen.
+        const bool ok = w.size() == 7 && Number(w[0], f.width) && Number(w[1], f.height) && Float(w[2], f.dpi) &&
+                        Float(w[3], f.safe.left) && Float(w[4], f.safe.top) && Float(w[5], f.safe.right) &&
+                        Float(w[6], f.safe.bottom);
+        const bool sized = f.width == 0 || (f.width >= 320 && f.height >= 240 && f.width <= 8192 &&
+                                                f.height <= 8192 && f.width >= f.height && f.width * 9 <= f.height * 24);
+        const bool dpi = f.dpi == 0 || (f.dpi >= 50 && f.dpi <= 1000);
+        bool insets = true;
+        for (float side : {f.safe.left, f.safe.top, f.safe.right, f.safe.bottom}) insets = insets && side >= 0 && side <= 400;
+        if (!ok || !sized || !dpi || !insets) return r.Fail("bad screen");
+    }
     if (!header("store", v)) return false;
     std::size_t entries = 0;
     if (!Number(v, entries) || entries > replay_limits::kStoreEntries) return r.Fail("bad number of store entries");
@@ -367,7 +391,7 @@ bool ReadReplay(std::string_view text, ReplayFile& f, std::string& error)
         if (!r.Line(line)) return false;
         std::vector<std::string_view> w = Split(line, ' ');
         ReplayEvent e;
-        if (w.size() > 8 || !ParseEvent(w, e, frames)) return r.Fail("bad event");
+        if (w.size() > 9 || !ParseEvent(w, e, frames, version)) return r.Fail("bad event");
         f.events.push_back(std::move(e));
     }
     if (!header("end", v)) return false;

@@ -13,6 +13,7 @@
 
 #include "platform/math.h"
 #include "platform/save_store.h"
+#include "platform/screen.h"
 
 namespace sg {
 
@@ -25,6 +26,9 @@ struct ReplayInput {
     bool overControl = false;
     std::vector<Vec2> touches;
     int device = 0; ///< InputDevice as a number
+    /// The accelerometer as the tilt steering reads it (TiltSensor::Read); none without one.
+    bool tilt = false;
+    Vec3 acceleration;
     bool operator==(const ReplayInput&) const = default;
 };
 
@@ -70,11 +74,18 @@ struct ReplayEnd {
 };
 
 struct ReplayFile {
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
+    /// Files of this format and later are read; format 1 had no screen and no accelerometer.
+    static constexpr int kOldestVersion = 1;
     unsigned seed = 1;
     int fps = 60;
     std::string now;      ///< the device clock at the start, empty for the default
     std::string language; ///< the device's language, empty for the default
+    /// The screen the run was laid out for (`--window`, `--dpi`, `--safe-area`): the touch
+    /// controls lie where they did, so the same fingers press the same controls. 0 wide: the default.
+    int width = 0, height = 0;
+    float dpi = 0;
+    SafeInsets safe; ///< in pixels
     std::vector<std::pair<std::string, StoreValue>> store;
     std::vector<ReplayEvent> events;
     ReplayEnd end;

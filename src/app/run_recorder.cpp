@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/kits/color_picker.h"
+#include "platform/kits/tilt_sensor.h"
 #include "platform/kits/vehicle_kit.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -19,7 +20,7 @@
 namespace sg {
 namespace {
 
-ReplayInput Capture(const Input& in)
+ReplayInput Capture(const Input& in, TiltSensor* tilt)
 {
     ReplayInput r;
     r.axes.assign(in.axes.begin(), in.axes.end());
@@ -31,10 +32,11 @@ ReplayInput Capture(const Input& in)
     r.overControl = in.pointer.overControl;
     r.touches = in.pointer.touches;
     r.device = int(in.lastDevice);
+    r.tilt = tilt && tilt->Read(r.acceleration);
     return r;
 }
 
-void Apply(Input& in, const ReplayInput& r)
+void Apply(Input& in, FixedTilt* tilt, const ReplayInput& r)
 {
     for (auto& [name, v] : r.axes) in.SetAxis(name, v);
     std::vector<std::string> released;
@@ -46,6 +48,10 @@ void Apply(Input& in, const ReplayInput& r)
     in.pointer.overControl = r.overControl;
     in.pointer.touches = r.touches;
     in.lastDevice = InputDevice(r.device);
+    if (tilt) {
+        tilt->present = r.tilt;
+        if (r.tilt) tilt->value = r.acceleration;
+    }
 }
 
 const std::vector<Component*>* ComponentsOf(const Engine& engine, char scene)
@@ -131,9 +137,17 @@ void RunRecorder::Command(const std::string& line)
     m_file.events.push_back(std::move(e));
 }
 
-void RunRecorder::Devices(const Input& input)
+void RunRecorder::SetScreen(int width, int height, float dpi, SafeInsets safe)
 {
-    ReplayInput now = Capture(input);
+    m_file.width = width;
+    m_file.height = height;
+    m_file.dpi = dpi;
+    m_file.safe = safe;
+}
+
+void RunRecorder::Devices(const Input& input, TiltSensor* tilt)
+{
+    ReplayInput now = Capture(input, tilt);
     if (m_hasInput && now == m_lastInput) return;
     m_hasInput = true;
     m_lastInput = now;
@@ -214,7 +228,7 @@ int PlayReplay(Engine& engine, ScriptRunner& runner, const ReplayFile& file, std
         case ReplayEvent::Command:
             if (!runner.ExecuteLine(e.text)) wentAstray = "the command \"" + e.text + "\" failed";
             break;
-        case ReplayEvent::Input: Apply(engine.input, e.input); break;
+        case ReplayEvent::Input: Apply(engine.input, runner.tilt, e.input); break;
         case ReplayEvent::Ui: {
             const std::vector<Component*>* all = ComponentsOf(engine, e.ui.scene);
             Component* c = all && e.ui.index < all->size() ? (*all)[e.ui.index] : nullptr;

@@ -13,6 +13,8 @@ class Engine;
 class Component;
 class ScriptRunner;
 struct Input;
+class TiltSensor;
+class FixedTilt;
 
 /// The digest of that dump.
 std::uint64_t StoreDigest(const SaveStore& store);
@@ -31,7 +33,10 @@ public:
     void Command(const std::string& line);
     void BeginCommand() { ++m_inCommand; }
     void EndCommand() { --m_inCommand; }
-    void Devices(const Input& input);
+    /// The screen the run is laid out for (the program's `--window`, `--dpi`, `--safe-area`).
+    void SetScreen(int width, int height, float dpi, SafeInsets safe);
+    /// The devices before a frame: the input's and what the accelerometer (if any) reads.
+    void Devices(const Input& input, TiltSensor* tilt);
     void Press(const Engine& engine, int kind, Component& target, float value, int number, const std::string& text);
     void Pick(const Color& color);
     void DriveKey(bool camera);
@@ -53,7 +58,8 @@ private:
 /// through `runner` for its script commands; prints the store as `dump store` does to `out` and
 /// tells on `err` whether the run ended where the recording did. Returns the exit code: 0 when it
 /// did, 1 when it went another way.
-/// Frames are played through the runner, so the window draws each (its `afterFrame`).
+/// Frames are played through the runner, so the window draws each (its `afterFrame`). The
+/// recorded accelerometer is held on the runner's `tilt`.
 int PlayReplay(Engine& engine, ScriptRunner& runner, const ReplayFile& file, std::ostream& out, std::ostream& err);
 
 } // namespace sg

@@ -489,7 +489,8 @@ bool ScriptRunner::Execute(const std::vector<Token>& t)
     // (start) come again when the command is replayed. In the window a script's typed keys reach
     // the game as presses on the interface, which the window records itself.
     static constexpr std::string_view kActing[] = {"set", "start", "input", "call", "click", "type",
-                                                   "slide", "toggle", "choose", "scroll", "pick", "keys", "drive", "tap"};
+                                                   "slide", "toggle", "choose", "scroll", "pick", "keys", "drive", "tap",
+                                                   "touch", "tilt"};
     if (recorder && std::find(std::begin(kActing), std::end(kActing), cmd) != std::end(kActing) &&
         !(cmd == "keys" && typeKeys)) {
         recorder->Command(echo);

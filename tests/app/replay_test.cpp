@@ -58,22 +58,37 @@ std::string LastDump(const std::string& output)
 
 TEST(Replay, ReproducesTheStoreAndTheCarOfADrive)
 {
-    // A drive with money, drift and a garage visit: the replay plays on the entries it started from.
+    // Drives with money, drift and a garage visit, steered by the keys' input, by tilting the phone
+    // and by the on-screen wheel (on a phone's screen with a notch): the replay plays on the
+    // entries it started from, and the screen and the phone's tilt come from the file.
+    struct Case { const char* name; const char* drive; const char* options; };
+    const Case cases[] = {
+        {"input", "start 2\nwait 2\ninput throttle=1 steer=0.3\nwait 4\ninput throttle=1 steer=1 handbrake=1\nwait 1.5\n"
+                  "input throttle=0 brake=1 steer=0 handbrake=0\nwait 4\n", ""},
+        {"tilt", "set int ControlType 1\nstart 2\nwait 2\ntouch GAS\nwait 2\ntilt -20\nwait 1\ntilt 7.5\nwait 1\n"
+                 "tilt off\nwait 0.5\ntouch\nwait 1\n", ""},
+        {"wheel", "set int ControlType 2\nstart 2\nwait 2\ntouch GAS\nwait 1\ntouch GAS Wheel@0,-70\nframes 1\n"
+                  "touch GAS Wheel@50,-50\nframes 1\ntouch GAS Wheel@70,0\nwait 1\ntouch GAS\nwait 1\ntouch\nwait 1\n",
+         " --window 2400x1080 --safe-area 90,0,0,0"},
+    };
     const fs::path script = Temp("drive.txt"), store = Temp("store.db"), file = Temp("drive.replay");
-    fs::remove(store);
-    std::ofstream(script) << "set int CarN 2\nset int Car_Rook 1\nset int RVC 900\nstart 2\nwait 2\n"
-                             "input throttle=1 steer=0.3\nwait 4\ninput throttle=1 steer=1 handbrake=1\nwait 1.5\n"
-                             "input throttle=0 brake=1 steer=0 handbrake=0\nwait 4\ndump store\n";
-    ASSERT_EQ(Program(std::string(SG_ASSET_DIR) + "/scripts/first_start.txt --store " + store.string() + " --seed 7").code, 0);
-    const Outcome recorded = Program(script.string() + " --store " + store.string() + " --seed 7 --record " + file.string());
-    ASSERT_EQ(recorded.code, 0) << recorded.out;
-    const Outcome replayed = Program("--replay " + file.string());
-    EXPECT_EQ(replayed.code, 0) << replayed.err;
-    const std::string dump = LastDump(recorded.out);
-    // The pose the recording ended with is checked bit for bit by the replay.
-    EXPECT_NE(replayed.err.find("the run ended as recorded (car at"), std::string::npos) << replayed.err;
-    EXPECT_NE(dump.find("int RVC = "), std::string::npos);
-    EXPECT_EQ(replayed.out, dump);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(store);
+        std::ofstream(script) << "set int CarN 2\nset int Car_Rook 1\nset int RVC 900\nset int KeyHelpSeen 1\n" << c.drive
+                              << "dump store\n";
+        ASSERT_EQ(Program(std::string(SG_ASSET_DIR) + "/scripts/first_start.txt --store " + store.string() + " --seed 7").code, 0);
+        const Outcome recorded =
+            Program(script.string() + " --store " + store.string() + " --seed 7 --record " + file.string() + c.options);
+        ASSERT_EQ(recorded.code, 0) << recorded.out;
+        const Outcome replayed = Program("--replay " + file.string());
+        EXPECT_EQ(replayed.code, 0) << replayed.err;
+        const std::string dump = LastDump(recorded.out);
+        // The pose the recording ended with is checked bit for bit by the replay.
+        EXPECT_NE(replayed.err.find("the run ended as recorded (car at"), std::string::npos) << replayed.err;
+        EXPECT_NE(dump.find("int RVC = "), std::string::npos);
+        EXPECT_EQ(replayed.out, dump);
+    }
 
     // The same file with the store it starts from changed (and its check made good again) ends elsewhere.
     std::string text = Slurp(file);
@@ -100,6 +115,10 @@ ReplayFile Sample()
     f.fps = 30;
     f.now = "2024-03-05T15:07:09";
     f.language = "Persian";
+    f.width = 2400;
+    f.height = 1080;
+    f.dpi = 400;
+    f.safe = {90, 0, 0, 12.5f};
     f.store = {{"RVC", std::int32_t(-5)}, {"Cam Distance", 12.5f}, {"Plate%text", std::string("a b\n\"c\" \xd8\xb3")}, {"", std::string()}};
     ReplayEvent frames;
     frames.kind = ReplayEvent::Frames;
@@ -116,6 +135,8 @@ ReplayFile Sample()
     input.input.pointerHeld = true;
     input.input.touches = {{1, 2}, {3, 4}};
     input.input.device = 1;
+    input.input.tilt = true;
+    input.input.acceleration = {-3.25f, 9.2f, 0.5f};
     ReplayEvent ui;
     ui.kind = ReplayEvent::Ui;
     ui.ui = {ReplayUi::Type, 'P', 17, "InputField", 0.5f, -3, "Sara, 2:1"};
@@ -145,6 +166,10 @@ TEST(ReplayFile, RoundTripsEveryKindOfEvent)
     EXPECT_EQ(back.fps, 30);
     EXPECT_EQ(back.now, f.now);
     EXPECT_EQ(back.language, f.language);
+    EXPECT_EQ(back.width, 2400);
+    EXPECT_EQ(back.height, 1080);
+    EXPECT_EQ(back.dpi, 400);
+    EXPECT_EQ(back.safe.bottom, 12.5f);
     EXPECT_EQ(back.store, f.store);
     ASSERT_EQ(back.events.size(), f.events.size());
     EXPECT_EQ(back.events[0].count, 90u);
@@ -165,6 +190,25 @@ TEST(ReplayFile, RoundTripsEveryKindOfEvent)
 }
 
 // Re-seals a body with a good check, so a test reaches the checks behind it.
+std::string Sealed(std::string body);
+std::string Body();
+std::string Replaced(std::string s, const std::string& from, const std::string& to);
+
+TEST(ReplayFile, ReadsTheFormerFormatWithoutScreenAndTilt)
+{
+    std::string old = Replaced(Replaced(Body(), "replay 2\n", "replay 1\n"),
+                               "screen 2400 1080 43c80000 42b40000 00000000 00000000 41480000\n", "");
+    old = Replaced(old, " g,c0500000:41133333:3f000000\n", "\n");
+    ReplayFile back;
+    std::string error;
+    ASSERT_TRUE(ReadReplay(Sealed(old), back, error)) << error;
+    EXPECT_EQ(back.width, 0);
+    ReplayInput expected = Sample().events[2].input;
+    expected.tilt = false;
+    expected.acceleration = {};
+    EXPECT_EQ(back.events[2].input, expected);
+}
+
 std::string Sealed(std::string body)
 {
     char check[17];
@@ -188,7 +232,8 @@ TEST(ReplayFile, RefusesWhatItCannotPlayWithTheReason)
     struct Case { const char* name; std::string text; const char* reason; };
     const Case cases[] = {
         {"not a replay", "hello\n", "not a Street Garage replay"},
-        {"another format", Replaced(good, "replay 1\n", "replay 2\n"), "recorded in format 2; this game plays format 1 only"},
+        {"a later format", Replaced(good, "replay 2\n", "replay 3\n"), "recorded in format 3; this game plays formats 1 to 2 only"},
+        {"format 0", Replaced(good, "replay 2\n", "replay 0\n"), "recorded in format 0"},
         {"one byte changed", flipped, "its check does not match"},
         {"cut short", good.substr(0, good.size() / 2), "cut short"},
         {"no check line", Body(), "cut short"},
@@ -200,6 +245,9 @@ TEST(ReplayFile, RefusesWhatItCannotPlayWithTheReason)
         {"a broken escape", Sealed(Replaced(Body(), "=Plate%25text", "=Plate%2")), "bad store entry"},
         {"an unknown event", Sealed(Replaced(Body(), "K camera", "K horn")), "bad event"},
         {"a bad frame rate", Sealed(Replaced(Body(), "fps 30", "fps 0")), "bad frame rate"},
+        {"a portrait screen", Sealed(Replaced(Body(), "screen 2400 1080", "screen 1080 2400")), "bad screen"},
+        {"a screen line cut short", Sealed(Replaced(Body(), " 41480000\n", "\n")), "bad screen"},
+        {"a broken accelerometer", Sealed(Replaced(Body(), " g,c0500000:", " g,c05000:")), "bad event"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
