@@ -101,18 +101,23 @@ UiRect AnchoredRect(const UiRect& rect, AnchorX ax, AnchorY ay, float designedW,
 
 UiRect Widget::CanvasRect() const
 {
+    const Screen& screen = GetEngine().screen;
     for (GameObject* p = gameObject().Parent(); p; p = p->Parent())
         if (auto* w = p->GetComponent<Widget>()) {
             UiRect base = w->CanvasRect();
             AnchorY ay = anchorY;
             // A list's rows hang from its top however tall the view has grown.
-            if (const ScrollView* view = p->GetComponent<ScrollView>()) {
+            const ScrollView* view = p->GetComponent<ScrollView>();
+            if (view) {
                 base.y -= view->ScrollOffset();
                 if (ay == AnchorY::Auto) ay = AnchorY::Top;
             }
-            return AnchoredRect(rect, anchorX, ay, w->rect.w, w->rect.h, base);
+            // A panel covering the screen (a driving screen's layer, a backdrop) lays its widgets
+            // out as the screen does, clear of a notch.
+            const bool coversScreen = !view && w->rect.w == kReferenceWidth && w->rect.h == kReferenceHeight &&
+                                      base.x == 0 && base.y == 0 && base.w == screen.width && base.h == screen.height;
+            return AnchoredRect(rect, anchorX, ay, w->rect.w, w->rect.h, base, coversScreen ? screen.safe : SafeInsets{});
         }
-    const Screen& screen = GetEngine().screen;
     return AnchoredRect(rect, anchorX, anchorY, kReferenceWidth, kReferenceHeight, {0, 0, screen.width, screen.height},
                         screen.safe);
 }

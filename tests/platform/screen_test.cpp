@@ -73,10 +73,13 @@ TEST(Screen, AnchorsKeepWidgetsToTheirSide)
 
 TEST(Screen, WidgetsAndListRowsFollowTheEnginesScreen)
 {
+    // A tablet with a notch at the left and a bar at the bottom (56.25 and 18.75 units).
     Engine engine;
-    engine.screen = Screen::Fit(2048, 1536);
+    engine.screen = Screen::Fit(2048, 1536, 0, {90, 0, 0, 30});
     Button* right = nullptr;
     Label* row = nullptr;
+    Slider* fuel = nullptr;
+    Image *map = nullptr, *inDialog = nullptr;
     engine.Scenes().Register(0, "Screen", [&](Scene& s) {
         auto* backdrop = s.CreateObject("Backdrop")->AddComponent<Image>();
         backdrop->rect = {0, 0, 1280, 720};
@@ -86,12 +89,31 @@ TEST(Screen, WidgetsAndListRowsFollowTheEnginesScreen)
         list->rect = {340, 0, 600, 720};
         row = s.CreateObject("Row", &list->gameObject())->AddComponent<Label>();
         row->rect = {0, 10, 600, 40};
+        // The driving screen's layer covers the screen: its edge widgets keep clear of the notch, as
+        // they would on the screen itself; a dialog's do not move.
+        auto* hud = s.CreateObject("Hud")->AddComponent<Image>();
+        hud->rect = {0, 0, 1280, 720};
+        fuel = s.CreateObject("Fuel", &hud->gameObject())->AddComponent<Slider>();
+        fuel->rect = {20, 48, 260, 20};
+        map = s.CreateObject("Map", &hud->gameObject())->AddComponent<Image>();
+        map->rect = {20, 500, 200, 200};
+        auto* dialog = s.CreateObject("Dialog", &hud->gameObject())->AddComponent<Image>();
+        dialog->rect = {340, 160, 600, 400};
+        inDialog = s.CreateObject("Icon", &dialog->gameObject())->AddComponent<Image>();
+        inDialog->rect = {10, 10, 40, 40};
     });
     engine.LoadSceneNow(0);
     EXPECT_FLOAT_EQ(right->CanvasRect().x, 1100);
     EXPECT_FLOAT_EQ(right->CanvasRect().y, 20);
     // The list grows with the taller screen and its rows still start at its top.
     EXPECT_FLOAT_EQ(row->CanvasRect().y, 10);
+    EXPECT_FLOAT_EQ(row->CanvasRect().x, 340);
+    EXPECT_FLOAT_EQ(fuel->CanvasRect().x, 76.25f);
+    EXPECT_FLOAT_EQ(fuel->CanvasRect().y, 48);
+    EXPECT_FLOAT_EQ(map->CanvasRect().x, 76.25f);
+    EXPECT_FLOAT_EQ(map->CanvasRect().y, 960 - 18.75f - 220);
+    EXPECT_FLOAT_EQ(inDialog->CanvasRect().x, 350);
+    EXPECT_FLOAT_EQ(inDialog->CanvasRect().y, 290);
     right->PlaceOnCanvas(300, 400);
     EXPECT_FLOAT_EQ(right->CanvasRect().x, 300);
     EXPECT_FLOAT_EQ(right->CanvasRect().y, 400);
