@@ -298,7 +298,8 @@ void BuildServices(Scene& scene, GameObject* hud, const json::Value* root, const
     ui::MakeButton(scene, "AdFuelBtn", askGas, {260, 160, 220, 60}, "10 litres: watch an advert")
         ->OnClick(*services, "ADBtn", {RewardedScene::kEmergencyFuel});
     services->AskGas = askGas;
-    ui::MakeButton(scene, "FuelHelpBtn", hud, {290, 40, 120, 36}, "Buy fuel")->OnClick([askGas] { askGas->SetActive(true); });
+    // Over the end of the fuel bar: beside it, a notch would push it under the settings button.
+    ui::MakeButton(scene, "FuelHelpBtn", hud, {170, 6, 110, 36}, "Buy fuel")->OnClick([askGas] { askGas->SetActive(true); });
     if (GameObject* empty = scene.Find("GasRunTime"))
         ui::MakeButton(scene, "EmergencyFuelBtn", empty, {150, 120, 200, 56}, "Emergency fuel", ui::kAccent)
             ->OnClick([askGas] { askGas->SetActive(true); });
