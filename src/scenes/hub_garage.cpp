@@ -23,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "scenes/car_roster.h"
+#include "scenes/garage_room.h"
 #include "scenes/hub_customise.h"
 #include "scenes/ui_builders.h"
 
@@ -90,25 +91,6 @@ Quat LookAlong(const Vec3& forward)
     constexpr float kDeg = 180.0f / 3.14159265358979f;
     const Vec3 f = forward.Normalized();
     return Quat::Euler(std::asin(Clamp(-f.y, -1, 1)) * kDeg, std::atan2(f.x, f.z) * kDeg, 0);
-}
-
-MaterialPtr Paint(std::string name, Color color)
-{
-    auto m = std::make_shared<Material>(std::move(name));
-    m->SetMainColor(color);
-    return m;
-}
-
-GameObject* Solid(Scene& scene, std::string name, Vec3 position, MeshKind kind, Vec3 size, MaterialPtr material, bool collide)
-{
-    GameObject* o = scene.CreateObject(std::move(name));
-    o->localPosition = position;
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->mesh.kind = kind;
-    r->mesh.size = size;
-    r->materials = {std::move(material)};
-    if (collide) o->AddComponent<Collider>()->size = kind == MeshKind::Plane ? Vec3{size.x, 0.02f, size.z} : size;
-    return o;
 }
 
 /// A face on a coloured disc: the avatar pictures.
@@ -181,25 +163,20 @@ struct Sounds {
     AudioClipPtr fail = ui::Sound("Fail", 0.5f);
 };
 
-/// The garage room: floor, walls, lamps, the turntable and the spawn point on it; the camera rig.
+/// The garage room (the showroom, its lamps and the turntable) and the spawn point on it; the camera rig.
 GameObject* BuildGarageRoom(Scene& scene, UiManager& hub)
 {
     scene.renderSettings.ambientLight = {0.45f, 0.45f, 0.5f, 1};
-    Solid(scene, "Floor", {0, 0, 0}, MeshKind::Plane, {30, 1, 30}, Paint("GarageFloor", {0.22f, 0.22f, 0.24f, 1}), true);
-    const MaterialPtr wall = Paint("GarageWall", {0.55f, 0.56f, 0.6f, 1});
-    Solid(scene, "Wall Back", {0, 3, 9}, MeshKind::Box, {30, 6, 0.3f}, wall, false);
-    Solid(scene, "Wall Left", {-9, 3, 0}, MeshKind::Box, {0.3f, 6, 30}, wall, false);
-    Solid(scene, "Wall Right", {9, 3, 0}, MeshKind::Box, {0.3f, 6, 30}, wall, false);
-    Solid(scene, "Turntable", {0, 0.075f, 0}, MeshKind::Cylinder, {6, 0.15f, 6}, Paint("Turntable", {0.12f, 0.12f, 0.14f, 1}), true);
+    garage_room::Build(scene);
 
     GameObject* sun = scene.CreateObject("Directional Light");
     sun->localRotation = Quat::Euler(55, -35, 0);
     auto* light = sun->AddComponent<Light>();
     light->intensity = 0.9f;
     light->shadows = true;
-    for (float x : {-4.0f, 4.0f}) {
+    for (float x : {-4.5f, 0.0f, 4.5f}) {
         GameObject* lamp = scene.CreateObject("Ceiling Lamp");
-        lamp->localPosition = {x, 5.5f, -1};
+        lamp->localPosition = {x, garage_room::kHeight - 0.2f, -1};
         auto* l = lamp->AddComponent<Light>();
         l->type = Light::Type::Point;
         l->range = 14;
