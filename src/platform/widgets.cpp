@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/mirroring.h"
 
 namespace sg {
 
@@ -99,6 +100,23 @@ UiRect AnchoredRect(const UiRect& rect, AnchorX ax, AnchorY ay, float designedW,
     return r;
 }
 
+namespace {
+
+// The insets as this widget is anchored: a mirrored screen turns its widgets around after
+// anchoring, so a notch at the left is kept clear of on the right first; a widget that keeps its
+// direction is not turned.
+SafeInsets AnchoringInsets(const GameObject& object, const Screen& screen)
+{
+    SafeInsets safe = screen.safe;
+    if (safe.left == safe.right || !MirroredLayout()) return safe;
+    for (const GameObject* o = &object; o; o = o->Parent())
+        if (o->GetComponent<KeepDirection>()) return safe;
+    std::swap(safe.left, safe.right);
+    return safe;
+}
+
+} // namespace
+
 UiRect Widget::CanvasRect() const
 {
     const Screen& screen = GetEngine().screen;
@@ -116,10 +134,11 @@ UiRect Widget::CanvasRect() const
             // out as the screen does, clear of a notch.
             const bool coversScreen = !view && w->rect.w == kReferenceWidth && w->rect.h == kReferenceHeight &&
                                       base.x == 0 && base.y == 0 && base.w == screen.width && base.h == screen.height;
-            return AnchoredRect(rect, anchorX, ay, w->rect.w, w->rect.h, base, coversScreen ? screen.safe : SafeInsets{});
+            return AnchoredRect(rect, anchorX, ay, w->rect.w, w->rect.h, base,
+                                coversScreen ? AnchoringInsets(gameObject(), screen) : SafeInsets{});
         }
     return AnchoredRect(rect, anchorX, anchorY, kReferenceWidth, kReferenceHeight, {0, 0, screen.width, screen.height},
-                        screen.safe);
+                        AnchoringInsets(gameObject(), screen));
 }
 
 void Widget::PlaceOnCanvas(float canvasX, float canvasY)

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/mirroring.h"
 #include "platform/touch_driving.h"
 #include "platform/widgets.h"
 
@@ -80,6 +81,7 @@ TEST(Screen, WidgetsAndListRowsFollowTheEnginesScreen)
     Label* row = nullptr;
     Slider* fuel = nullptr;
     Image *map = nullptr, *inDialog = nullptr;
+    Button* rewards = nullptr;
     engine.Scenes().Register(0, "Screen", [&](Scene& s) {
         auto* backdrop = s.CreateObject("Backdrop")->AddComponent<Image>();
         backdrop->rect = {0, 0, 1280, 720};
@@ -97,6 +99,9 @@ TEST(Screen, WidgetsAndListRowsFollowTheEnginesScreen)
         fuel->rect = {20, 48, 260, 20};
         map = s.CreateObject("Map", &hud->gameObject())->AddComponent<Image>();
         map->rect = {20, 500, 200, 200};
+        map->gameObject().AddComponent<KeepDirection>();
+        rewards = s.CreateObject("Rewards", &hud->gameObject())->AddComponent<Button>();
+        rewards->rect = {1100, 640, 160, 56};
         auto* dialog = s.CreateObject("Dialog", &hud->gameObject())->AddComponent<Image>();
         dialog->rect = {340, 160, 600, 400};
         inDialog = s.CreateObject("Icon", &dialog->gameObject())->AddComponent<Image>();
@@ -114,6 +119,16 @@ TEST(Screen, WidgetsAndListRowsFollowTheEnginesScreen)
     EXPECT_FLOAT_EQ(map->CanvasRect().y, 960 - 18.75f - 220);
     EXPECT_FLOAT_EQ(inDialog->CanvasRect().x, 350);
     EXPECT_FLOAT_EQ(inDialog->CanvasRect().y, 290);
+    // Mirrored, what was at the right turns to the left and still keeps clear of the notch; the
+    // map keeps its side.
+    SetMirroredLayout(true);
+    std::vector<CanvasItem> items;
+    CollectCanvas(*engine.ActiveScene(), items);
+    SetMirroredLayout(false);
+    for (const CanvasItem& item : items) {
+        if (item.widget == rewards) EXPECT_FLOAT_EQ(item.rect.x, 76.25f);
+        if (item.widget == map) EXPECT_FLOAT_EQ(item.rect.x, 76.25f);
+    }
     right->PlaceOnCanvas(300, 400);
     EXPECT_FLOAT_EQ(right->CanvasRect().x, 300);
     EXPECT_FLOAT_EQ(right->CanvasRect().y, 400);
