@@ -125,10 +125,13 @@ TEST(Screen, WidgetsAndListRowsFollowTheEnginesScreen)
     std::vector<CanvasItem> items;
     CollectCanvas(*engine.ActiveScene(), items);
     SetMirroredLayout(false);
-    for (const CanvasItem& item : items) {
-        if (item.widget == rewards) EXPECT_FLOAT_EQ(item.rect.x, 76.25f);
-        if (item.widget == map) EXPECT_FLOAT_EQ(item.rect.x, 76.25f);
-    }
+    int found = 0;
+    for (const CanvasItem& item : items)
+        if (item.widget == rewards || item.widget == map) {
+            EXPECT_FLOAT_EQ(item.rect.x, 76.25f) << item.widget->gameObject().name;
+            ++found;
+        }
+    EXPECT_EQ(found, 2);
     right->PlaceOnCanvas(300, 400);
     EXPECT_FLOAT_EQ(right->CanvasRect().x, 300);
     EXPECT_FLOAT_EQ(right->CanvasRect().y, 400);
