@@ -239,12 +239,26 @@ constexpr int kSignColumns = 4, kSignRows = 2;
 /// Cells of the sign picture, as (column, row).
 enum SignCell { LimitCell, StopCell, GiveWayCell, GreyCell };
 
-/// 5 x 7 letters for the few words the signs carry.
+/// 5 x 7 letters for the words and numbers the signs and plates carry.
 const char* Glyph(char c)
 {
     switch (c) {
     case '0': return "01110100011001110101110011000101110";
+    case '1': return "00100011000010000100001000010001110";
+    case '2': return "01110100010000100010001000100011111";
+    case '3': return "11111000100010000010000011000101110";
+    case '4': return "00010001100101010010111110001000010";
     case '5': return "11111100001111000001000011000101110";
+    case '6': return "00110010001000011110100011000101110";
+    case '7': return "11111000010001000100010000100001000";
+    case '8': return "01110100011000101110100011000101110";
+    case '9': return "01110100011000101111000010001001100";
+    case 'A': return "01110100011000111111100011000110001";
+    case 'B': return "11110100011000111110100011000111110";
+    case 'E': return "11111100001000011110100001000011111";
+    case 'K': return "10001100101010011000101001001010001";
+    case 'M': return "10001110111010110101100011000110001";
+    case 'N': return "10001110011010110011100011000110001";
     case 'S': return "01111100001000001110000010000111110";
     case 'T': return "11111001000010000100001000010000100";
     case 'O': return "01110100011000110001100011000101110";
@@ -253,7 +267,9 @@ const char* Glyph(char c)
     return "00000000000000000000000000000000000";
 }
 
-void Text(Texture& t, const char* text, int cx, int cy, int scale, const Color& c)
+} // namespace
+
+void Lettering(Texture& t, const char* text, int cx, int cy, int scale, const Color& c)
 {
     const int n = int(std::strlen(text));
     const int width = n * 5 * scale + (n - 1) * scale;
@@ -268,6 +284,8 @@ void Text(Texture& t, const char* text, int cx, int cy, int scale, const Color& 
                         for (int sx = 0; sx < scale; ++sx) t.SetPixel(x0 + gx * scale + sx, y0 + gy * scale + sy, c);
     }
 }
+
+namespace {
 
 /// Paints one cell (or `wide` cells) from a function of the point in -1..1 (y up).
 template <class F> void PaintCell(Texture& t, int column, int row, int wide, F colourAt)
@@ -375,12 +393,12 @@ TexturePtr SignPicture()
     const Color red{0.8f, 0.08f, 0.08f, 1}, white{0.95f, 0.95f, 0.93f, 1}, blue{0.1f, 0.3f, 0.65f, 1}, grey{0.55f, 0.56f, 0.58f, 1};
     const Color black{0.08f, 0.08f, 0.08f, 1};
     PaintCell(*t, LimitCell, 0, 1, [&](float u, float v) { return u * u + v * v > 0.72f * 0.72f ? red : white; });
-    Text(*t, "50", LimitCell * kCell + kCell / 2, kCell / 2, 3, black);
+    Lettering(*t, "50", LimitCell * kCell + kCell / 2, kCell / 2, 3, black);
     PaintCell(*t, StopCell, 0, 1, [&](float u, float v) {
         const float d = std::max({std::abs(u), std::abs(v), (std::abs(u) + std::abs(v)) * 0.7071f});
         return d > 0.86f && d < 0.93f ? white : red;
     });
-    Text(*t, "STOP", StopCell * kCell + kCell / 2, kCell / 2, 2, white);
+    Lettering(*t, "STOP", StopCell * kCell + kCell / 2, kCell / 2, 2, white);
     PaintCell(*t, GiveWayCell, 0, 1, [&](float u, float v) {
         // Inside the triangle (-1, 0.75), (1, 0.75), (0, -1) by more than the border: white.
         const float top = 0.75f - v, side = (v + 1) - 1.75f * std::abs(u);

@@ -42,6 +42,10 @@ Mesh MarkerArrow();
 /// An open glowing column over a marker, `radius` wide and `height` high.
 Mesh MarkerBeam(float radius, float height);
 
+/// Writes `text` (digits, space and the capitals A B E K M N O P S T) in 5 x 7 pixel letters of
+/// `scale` pixels each, centred on (cx, cy) of the picture.
+void Lettering(Texture& t, const char* text, int cx, int cy, int scale, const Color& c);
+
 /// The picture every road sign is cut from, in cells of 64 pixels: a 50 speed limit, a stop sign,
 /// a give-way sign, the grey of posts and backs; a direction sign two cells wide below.
 TexturePtr SignPicture();

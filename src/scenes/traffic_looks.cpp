@@ -1,6 +1,7 @@
 #include "scenes/traffic_looks.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -10,6 +11,7 @@
 #include "scenes/car_mesh.h"
 #include "scenes/car_models.h"
 #include "scenes/car_roster.h"
+#include "scenes/city_props.h"
 #include "scenes/world_parts.h"
 
 namespace sg {
@@ -32,7 +34,39 @@ MaterialPtr Glow(std::string name, Color color, float glow)
 /// The materials every traffic car shares; only the body paint is its own.
 struct TrafficPaints {
     MaterialPtr glass, trim, lamp, tail, taxi, stripe, tyre, rims[3];
+    MaterialPtr dark; ///< windows, trim, bumpers and plates, in `DarkPicture`
 };
+
+/// The picture of a traffic car's dark mesh: a strip of trim black, the windows' dark glass with
+/// the sky's sheen fading down it and two streaks of light across, and four number plates.
+constexpr int kDarkWidth = 256, kDarkHeight = 128, kPlates = 4;
+constexpr float kTrimU = 16.0f / kDarkWidth, kGlassU0 = 32.0f / kDarkWidth, kGlassU1 = 128.0f / kDarkWidth;
+
+TexturePtr DarkPicture()
+{
+    auto t = std::make_shared<Texture>("Traffic Dark", kDarkWidth, kDarkHeight);
+    t->Fill({0.08f, 0.08f, 0.09f, 1});
+    for (int y = 0; y < kDarkHeight; ++y)
+        for (int x = 32; x < 128; ++x) {
+            const float u = float(x - 32) / 96, v = float(y) / kDarkHeight;
+            const float sky = 0.9f * (1 - v) * (1 - v);
+            const float streak = std::abs(std::fmod(u * 1.6f + v * 0.7f, 1.0f) - 0.5f) < 0.06f ? 0.22f : 0;
+            const float k = sky + streak;
+            t->SetPixel(x, y, {0.05f + 0.4f * k, 0.07f + 0.46f * k, 0.1f + 0.52f * k, 1});
+        }
+    const char* numbers[kPlates] = {"12 B 345", "47 K 208", "63 M 917", "28 N 560"};
+    for (int i = 0; i < kPlates; ++i) {
+        const int y0 = i * 32;
+        for (int y = y0; y < y0 + 32; ++y)
+            for (int x = 128; x < 256; ++x) {
+                const bool rim = y < y0 + 2 || y >= y0 + 30 || x < 130 || x >= 254;
+                const bool band = x < 142;
+                t->SetPixel(x, y, rim ? Color{0.1f, 0.1f, 0.1f, 1} : band ? Color{0.1f, 0.25f, 0.65f, 1} : Color{0.93f, 0.93f, 0.9f, 1});
+            }
+        city_props::Lettering(*t, numbers[i], 199, y0 + 16, 2, {0.08f, 0.08f, 0.08f, 1});
+    }
+    return t;
+}
 
 TrafficPaints MakeTrafficPaints()
 {
@@ -40,6 +74,9 @@ TrafficPaints MakeTrafficPaints()
     // Opaque: there is no cabin inside to see.
     p.glass = Paint("Traffic Glass", {0.09f, 0.11f, 0.14f, 1});
     p.glass->SetFloat("_Metallic", 0.6f);
+    p.dark = Paint("Traffic Dark", {1, 1, 1, 1});
+    p.dark->SetMainTexture(DarkPicture());
+    p.dark->SetFloat("_Metallic", 0.35f);
     p.trim = Paint("Traffic Trim", {0.08f, 0.08f, 0.09f, 1});
     p.lamp = Glow("Traffic Lamp", {1, 0.95f, 0.8f, 1}, 0.6f);
     p.tail = Glow("Traffic Tail", {0.95f, 0.1f, 0.08f, 1}, 0.6f);
@@ -115,7 +152,49 @@ Shell ShellOf(const CarSpec& spec, const CarMeshes& m, const Vec3& origin)
     return s;
 }
 
-TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPaints& paints, const std::vector<std::string>& rims)
+/// The windows take the glass of the dark picture, the sheen at their top; the trim its black.
+void PaintDark(Shell& shell)
+{
+    float top = -1e9f, bottom = 1e9f, front = -1e9f, rear = 1e9f;
+    for (const MeshVertex& v : shell.glass.vertices) {
+        top = std::max(top, v.position[1]), bottom = std::min(bottom, v.position[1]);
+        front = std::max(front, v.position[2]), rear = std::min(rear, v.position[2]);
+    }
+    for (MeshVertex& v : shell.glass.vertices) {
+        const float along = (v.position[2] - rear) / std::max(front - rear, 0.01f);
+        v.uv[0] = kGlassU0 + (kGlassU1 - kGlassU0) * (0.05f + 0.9f * along);
+        v.uv[1] = 0.05f + 0.9f * (top - v.position[1]) / std::max(top - bottom, 0.01f);
+    }
+    for (MeshVertex& v : shell.trim.vertices) v.uv[0] = kTrimU, v.uv[1] = 0.5f;
+}
+
+/// Number plates on the nose and the tail (where the player's car has them), picture `plate`
+/// of the dark picture on their faces, read the right way round from outside.
+void AddPlates(MeshData& m, const CarBodyShape& b, int plate, const Vec3& origin)
+{
+    const Vec3 places[2] = {{0, b.clearance + b.lower * 0.25f, b.front + 0.07f}, {0, b.clearance + b.lower * 0.45f, b.rear - 0.07f}};
+    const Vec3 size{0.52f, 0.12f, 0.02f};
+    for (int end = 0; end < 2; ++end) {
+        const Vec3 at = places[end] - origin;
+        const float out = end == 0 ? 1.0f : -1.0f;
+        const std::size_t first = m.vertices.size();
+        AddBox(m, at, size);
+        for (std::size_t i = first; i < m.vertices.size(); ++i) {
+            MeshVertex& v = m.vertices[i];
+            if (v.normal[2] * out < 0.5f) {
+                v.uv[0] = kTrimU, v.uv[1] = 0.5f;
+                continue;
+            }
+            // Seen from ahead of the nose the viewer's right is -x, from behind the tail +x.
+            const float across = 0.5f - out * (v.position[0] - at.x) / size.x;
+            const float down = 0.5f - (v.position[1] - at.y) / size.y;
+            v.uv[0] = (128.0f + 1 + 126 * across) / kDarkWidth;
+            v.uv[1] = (32.0f * float(plate % kPlates) + 1 + 30 * down) / kDarkHeight;
+        }
+    }
+}
+
+TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPaints& paints, const std::vector<std::string>& rims, int plate)
 {
     const CarMeshes m = BuildCarMeshes(spec);
     const CarBodyShape b = CarBodyShapeOf(spec);
@@ -123,9 +202,11 @@ TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPa
     t.model = spec.name;
     Shell shell = ShellOf(spec, m, kTrafficBodyAt);
     t.paint = CustomMesh(std::move(shell.paint));
+    PaintDark(shell);
     Append(shell.glass, shell.trim);
+    AddPlates(shell.glass, b, plate, kTrafficBodyAt);
     t.dark = CustomMesh(std::move(shell.glass));
-    t.darkMaterial = paints.glass;
+    t.darkMaterial = paints.dark;
     t.frontLamps = {0, m.frontLampAt[1].y, m.frontLampAt[1].z};
     t.rearLamps = {0, m.rearLampAt[1].y, m.rearLampAt[1].z};
     t.roof = m.roofCentre;
@@ -242,7 +323,7 @@ std::shared_ptr<const std::vector<TrafficBody>> RegisterTrafficLooks(Engine& eng
     const std::vector<const CarSpec*> models = PickModels(roster, kTrafficStyles);
     if (models.empty()) return bodies;
     const std::vector<std::string> rims = RegisterTrafficRims(engine, *models.front(), paints);
-    for (const CarSpec* spec : models) bodies->push_back(MakeTrafficBody(engine, *spec, paints, rims));
+    for (const CarSpec* spec : models) bodies->push_back(MakeTrafficBody(engine, *spec, paints, rims, int(bodies->size())));
     return bodies;
 }
 

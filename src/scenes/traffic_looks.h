@@ -20,8 +20,8 @@ class GameObject;
 struct TrafficBody {
     std::string model;   ///< the roster model it is made from
     Mesh paint;          ///< lower body and roof, in the space of the car's "Body" object
-    /// Windows, bumpers, grille and window surrounds, same space, in one dark glassy material
-    /// shared by all the traffic: a car seen in passing draws one mesh fewer.
+    /// Windows, bumpers, grille, window surrounds and number plates, same space, in one dark
+    /// glassy material with one picture, shared by all the traffic: a car draws one mesh fewer.
     Mesh dark;
     MaterialPtr darkMaterial;
     Vec3 frontLamps, rearLamps, roof, hood; ///< where the random parts go, in the car's space

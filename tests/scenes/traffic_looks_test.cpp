@@ -46,6 +46,21 @@ TEST(TrafficLooks, EveryBodysPartsSitOnThatBody)
         EXPECT_GT(body.hood.z, 0);
         EXPECT_LT(body.hood.y, body.roof.y - 0.3f);
         EXPECT_GT(body.hood.y, shell.lo.y + 0.3f);
+        // Number plates on both ends, in the plate half of the dark picture, read from outside
+        // the right way round: the picture runs to the viewer's right (-x at the nose, +x at the tail).
+        int plateCorners[2] = {0, 0};
+        for (const MeshVertex& v : body.dark.data->vertices) {
+            if (v.uv[0] < 0.5f) continue;
+            const float z = v.position[2] + kTrafficBodyAt.z;
+            const int end = z > 0 ? 0 : 1;
+            ++plateCorners[end];
+            EXPECT_NEAR(z, end == 0 ? shell.hi.z : shell.lo.z, 0.1f);
+            EXPECT_GT(v.normal[2] * (end == 0 ? 1.0f : -1.0f), 0.9f);
+            const bool rightEdge = v.uv[0] > 0.75f;
+            EXPECT_EQ(rightEdge, end == 0 ? v.position[0] < 0 : v.position[0] > 0);
+        }
+        EXPECT_EQ(plateCorners[0], 4);
+        EXPECT_EQ(plateCorners[1], 4);
         for (const Vec3& w : body.wheels) {
             EXPECT_LT(std::abs(w.x), shell.hi.x);
             EXPECT_LT(std::abs(w.z), shell.hi.z - 0.4f);
