@@ -220,6 +220,37 @@ Mesh JerseyBarrier(float length)
     return CustomMesh(std::move(m));
 }
 
+Mesh BarrierStripes(float length)
+{
+    // On both sloped upper faces of the barrier, just proud of them; the picture repeats every metre.
+    MeshData m;
+    MeshBuilder b(m);
+    const float lowY = 0.42f, highY = 0.68f;
+    auto faceX = [](float y) { return 0.12f - 0.03f * (y - 0.3f) / 0.5f + 0.006f; };
+    const float half = length * 0.5f, repeat = length, tall = (highY - lowY) * 1.0f;
+    for (float side : {-1.0f, 1.0f}) {
+        const Vec3 out{side, 0.06f, 0};
+        const float xl = side * faceX(lowY), xh = side * faceX(highY);
+        const std::uint32_t v = b.Count();
+        b.Vertex({xh, highY - 0.5f, -half}, {}, 0, 0);
+        b.Vertex({xh, highY - 0.5f, half}, {}, repeat * side, 0);
+        b.Vertex({xl, lowY - 0.5f, half}, {}, repeat * side, tall);
+        b.Vertex({xl, lowY - 0.5f, -half}, {}, 0, tall);
+        b.Quad(v, v + 1, v + 2, v + 3, out);
+        const Vec3 n = out.Normalized();
+        for (std::uint32_t i = v; i < v + 4; ++i) m.vertices[i].normal[0] = n.x, m.vertices[i].normal[1] = n.y, m.vertices[i].normal[2] = n.z;
+    }
+    return CustomMesh(std::move(m));
+}
+
+TexturePtr StripePicture()
+{
+    auto t = std::make_shared<Texture>("Barrier Stripes", 32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) t->SetPixel(x, y, ((x + y) / 8) % 2 ? Color{0.95f, 0.95f, 0.93f, 1} : Color{0.8f, 0.08f, 0.06f, 1});
+    return t;
+}
+
 Mesh CameraHousing()
 {
     MeshData m;

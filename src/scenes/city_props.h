@@ -34,6 +34,10 @@ Mesh LampLight(float flare, const Vec3& poolAt, float pool);
 TexturePtr PoolPicture();
 /// A jersey barrier `length` long along z, standing on the ground.
 Mesh JerseyBarrier(float length);
+/// Red and white diagonal stripes along both sloped faces of a `JerseyBarrier(length)`, in
+/// `StripePicture` (which repeats every metre).
+Mesh BarrierStripes(float length);
+TexturePtr StripePicture();
 /// A speed camera's box with its lens looking along -z, centred.
 Mesh CameraHousing();
 /// A mission marker: a ring on the ground, and an arrow that points down into it.

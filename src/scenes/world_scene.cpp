@@ -402,11 +402,17 @@ void BuildBlocks(Scene& scene, const CityPlan& plan)
         w->tag = "Wall";
         w->AddComponent<Collider>()->size = s.size;
     }
+    auto stripes = Paint("Barrier Stripes", Color::White());
+    stripes->SetMainTexture(city_props::StripePicture());
     if (plan.barriers && plan.barriers->GetType() == json::Type::Array)
         for (const json::Value& b : plan.barriers->Items()) {
             const float length = Num(b, "length", 20);
             GameObject* w = Block(scene, "Barrier", MeshKind::Box, {0.6f, 1, length}, {Num(b, "x", 0), 0.5f, Num(b, "z", 0)}, concrete);
             w->GetComponent<MeshRenderer>()->mesh = city_props::JerseyBarrier(length);
+            auto* band = scene.CreateObject("Stripes", w)->AddComponent<MeshRenderer>();
+            band->mesh = city_props::BarrierStripes(length);
+            band->materials = {stripes};
+            band->castShadows = false;
             w->localRotation = Quat::Euler(0, Num(b, "yaw", 0), 0);
             w->tag = "Wall";
             w->AddComponent<Collider>()->size = {0.6f, 1, length};

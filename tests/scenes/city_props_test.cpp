@@ -51,6 +51,7 @@ TEST(CityProps, EveryPropFacesOutwardsStandsWhereItShouldAndStaysSmall)
         {"LampArm", city_props::LampArm(1.6f), -0.63f, 0.06f, 80},
         {"LampLight", city_props::LampLight(0.5f, {2, -5.6f, 2}, 6), -5.6f, 0.5f, 100},
         {"JerseyBarrier", city_props::JerseyBarrier(20), -0.5f, 0.3f, 40},
+        {"BarrierStripes", city_props::BarrierStripes(20), -0.08f, 0.18f, 8},
         {"CameraHousing", city_props::CameraHousing(), -0.2f, 0.24f, 120},
         {"MarkerRing", city_props::MarkerRing(3.5f), 0, 0.18f, 200},
         {"MarkerArrow", city_props::MarkerArrow(), -0.5f, 2.1f, 60},
