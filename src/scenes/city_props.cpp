@@ -266,9 +266,11 @@ Mesh CameraHousing()
 namespace {
 
 constexpr int kCell = 64;
-constexpr int kSignColumns = 4, kSignRows = 2;
+constexpr int kSignColumns = 4, kSignRows = 3;
 /// Cells of the sign picture, as (column, row).
 enum SignCell { LimitCell, StopCell, GiveWayCell, GreyCell };
+/// Cells of the last row.
+enum LotSignCell { NoEntryCell, OneWayCell, ParkingCell };
 
 /// 5 x 7 letters for the words and numbers the signs and plates carry.
 const char* Glyph(char c)
@@ -328,10 +330,13 @@ template <class F> void PaintCell(Texture& t, int column, int row, int wide, F c
         }
 }
 
-/// The point (u, v) in -1..1 of a cell, as picture coordinates.
+/// The point (u, v) in -1..1 of a cell, as picture coordinates; a pixel or two in from its
+/// edges, so a distant sign does not take in its neighbour's colours.
 std::pair<float, float> CellUv(int column, int row, int wide, float u, float v)
 {
-    return {(float(column) + (u + 1) * 0.5f * float(wide)) / kSignColumns, (float(row) + (1 - v) * 0.5f) / kSignRows};
+    constexpr float kIn = 0.03f;
+    return {(float(column) + (kIn + (1 - 2 * kIn) * (u + 1) * 0.5f) * float(wide)) / kSignColumns,
+            (float(row) + kIn + (1 - 2 * kIn) * (1 - v) * 0.5f) / kSignRows};
 }
 
 /// A flat polygon (a fan round its centre) cut from a cell, facing `out`; `points` in -1..1 of
@@ -396,6 +401,17 @@ void Sign(MeshBuilder& b, const Vec3& foot, const Vec3& facing, JunctionSigns::I
         column = GiveWayCell;
         shape = {{-1, 0.75f}, {0, -1}, {1, 0.75f}};
         half = {0.42f, 0.42f, 0};
+    } else if (kind == JunctionSigns::NoEntry) {
+        column = NoEntryCell, row = 2;
+        shape = Polygon(12, 0);
+    } else if (kind == JunctionSigns::OneWay) {
+        column = OneWayCell, row = 2;
+        shape = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        half = {0.3f, 0.42f, 0};
+    } else if (kind == JunctionSigns::Parking) {
+        column = ParkingCell, row = 2;
+        shape = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        half = {0.36f, 0.36f, 0};
     } else {
         column = 0, row = 1, wide = 2;
         shape = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -449,13 +465,21 @@ TexturePtr SignPicture()
         };
         return ahead || sideways(1) || sideways(-1) ? white : blue;
     });
+    PaintCell(*t, NoEntryCell, 2, 1, [&](float u, float v) { return std::abs(v) < 0.2f && std::abs(u) < 0.66f ? white : red; });
+    PaintCell(*t, OneWayCell, 2, 1, [&](float u, float v) {
+        if (std::abs(u) > 0.9f || std::abs(v) > 0.9f) return white;
+        const bool shaft = std::abs(u) < 0.16f && v > -0.7f && v < 0.2f, head = v >= 0.2f && v < 0.75f && std::abs(u) < (0.75f - v) * 1.0f;
+        return shaft || head ? white : blue;
+    });
+    PaintCell(*t, ParkingCell, 2, 1, [&](float u, float v) { return std::abs(u) > 0.88f || std::abs(v) > 0.88f ? white : blue; });
+    Lettering(*t, "P", ParkingCell * kCell + kCell / 2, 2 * kCell + kCell / 2, 6, white);
     return t;
 }
 
 int JunctionSigns::Key() const
 {
     int key = 0;
-    for (int i = 0; i < 4; ++i) key = key * 8 + int(in[i]) * 2 + (limit[i] ? 1 : 0);
+    for (int i = 0; i < 4; ++i) key = key * 16 + int(in[i]) * 2 + (limit[i] ? 1 : 0);
     return key;
 }
 
@@ -472,6 +496,22 @@ Mesh JunctionSignsMesh(const JunctionSigns& signs, float roadWidth)
         if (signs.in[h] != JunctionSigns::None)
             Sign(b, right[h] * side - forward[h] * (signs.in[h] == JunctionSigns::Directions ? before + 12 : before), -forward[h], signs.in[h], false);
         if (signs.limit[h]) Sign(b, right[h] * side + forward[h] * before, -forward[h], JunctionSigns::None, true);
+    }
+    return CustomMesh(std::move(m));
+}
+
+Mesh LotSignsMesh(bool parking, float size)
+{
+    const float half = size * 0.5f;
+    const Vec3 facing{0, 0, -1};
+    MeshData m;
+    MeshBuilder b(m);
+    // Seen from the road (looking along +z) the right is +x.
+    if (parking) {
+        Sign(b, {half + 1.5f, 0, -half - 1}, facing, JunctionSigns::Parking, false);
+    } else {
+        Sign(b, {half + 1.5f, 0, -half - 1}, facing, JunctionSigns::OneWay, false);
+        Sign(b, {-half - 1.5f, 0, -half - 1}, facing, JunctionSigns::NoEntry, false);
     }
     return CustomMesh(std::move(m));
 }

@@ -51,11 +51,12 @@ Mesh MarkerBeam(float radius, float height);
 void Lettering(Texture& t, const char* text, int cx, int cy, int scale, const Color& c);
 
 /// The picture every road sign is cut from, in cells of 64 pixels: a 50 speed limit, a stop sign,
-/// a give-way sign, the grey of posts and backs; a direction sign two cells wide below.
+/// a give-way sign, the grey of posts and backs; a direction sign two cells wide below; no entry,
+/// one way and parking in the last row.
 TexturePtr SignPicture();
 /// What one junction's signs are: for each way into it and out of it, by heading (+z, -z, +x, -x).
 struct JunctionSigns {
-    enum In : unsigned char { None, Stop, GiveWay, Directions };
+    enum In : unsigned char { None, Stop, GiveWay, Directions, NoEntry, OneWay, Parking };
     In in[4] = {None, None, None, None};
     bool limit[4] = {false, false, false, false}; ///< a speed limit just past the junction
     /// The same signs give the same mesh.
@@ -64,6 +65,10 @@ struct JunctionSigns {
 /// All of one junction's signs with their posts, in the sign picture's material, centred on the
 /// junction of roads `roadWidth` wide; each stands on the right of its road, facing its drivers.
 Mesh JunctionSignsMesh(const JunctionSigns& signs, float roadWidth);
+/// The signs at the road side (-z) of a lot `size` square, centred on it, on the pavement and
+/// facing the road: a parking sign at a car park, else a forecourt's way in (a one-way arrow,
+/// on the right as seen from the road) and its way out (no entry, on the left).
+Mesh LotSignsMesh(bool parking, float size);
 
 /// Dresses a mission marker object: its own renderer shows the ring, with a beam over it and an
 /// arrow pointing down into it, all in the marker's colour and glowing a little.

@@ -272,6 +272,19 @@ void BuildRoads(Scene& scene, const CityPlan& plan)
             if (mesh == signMeshes.end()) mesh = signMeshes.emplace(signs.Key(), city_props::JunctionSignsMesh(signs, plan.roadWidth)).first;
             show("Signs", mesh->second, signPaint);
         }
+    // The lots' own signs at their mouths: car parks a parking sign, forecourts a way in and out.
+    std::map<std::pair<bool, float>, Mesh> lotSigns;
+    for (const Lot& lot : plan.lots) {
+        const std::pair<bool, float> key{lot.kind == "parking", lot.size};
+        auto mesh = lotSigns.find(key);
+        if (mesh == lotSigns.end()) mesh = lotSigns.emplace(key, city_props::LotSignsMesh(key.first, key.second)).first;
+        GameObject* x = scene.CreateObject("Lot Signs", roads);
+        x->localPosition = lot.centre;
+        auto* r = x->AddComponent<MeshRenderer>();
+        r->mesh = mesh->second;
+        r->materials = {signPaint};
+        r->castShadows = false;
+    }
 }
 
 constexpr int kDesignedTrafficSetting = keys::kFirstTrafficCarsNum;

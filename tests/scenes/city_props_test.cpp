@@ -57,6 +57,8 @@ TEST(CityProps, EveryPropFacesOutwardsStandsWhereItShouldAndStaysSmall)
         {"MarkerArrow", city_props::MarkerArrow(), -0.5f, 2.1f, 60},
         {"MarkerBeam", city_props::MarkerBeam(3.2f, 6), 0, 6, 100},
         {"JunctionSigns", city_props::JunctionSignsMesh(EverySign(), 12), 0, 2.95f, 600},
+        {"ForecourtSigns", city_props::LotSignsMesh(false, 40), 0, 2.52f, 120},
+        {"ParkingSigns", city_props::LotSignsMesh(true, 40), 0, 2.46f, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,6 +72,19 @@ TEST(CityProps, EveryPropFacesOutwardsStandsWhereItShouldAndStaysSmall)
         for (const MeshVertex& v : m.vertices) lo = std::min(lo, v.position[1]), hi = std::max(hi, v.position[1]);
         EXPECT_NEAR(lo, c.lowest, 0.05f);
         EXPECT_NEAR(hi, c.highest, 0.05f);
+    }
+}
+
+// A lot's signs stand on the pavement at its mouth (the -z side), out of the lot and off the road.
+TEST(CityProps, LotSignsStandOnThePavementAtTheLotsMouth)
+{
+    for (bool parking : {true, false}) {
+        const Mesh mesh = city_props::LotSignsMesh(parking, 40);
+        for (const MeshVertex& v : mesh.data->vertices) {
+            EXPECT_LT(v.position[2], -20) << "outside the lot";
+            EXPECT_GT(v.position[2], -23) << "behind the kerb";
+            EXPECT_LT(std::abs(v.position[0]), 23) << "within the block";
+        }
     }
 }
 
