@@ -33,7 +33,7 @@ MaterialPtr Glow(std::string name, Color color, float glow)
 
 /// The materials every traffic car shares; only the body paint is its own.
 struct TrafficPaints {
-    MaterialPtr glass, trim, lamp, tail, taxi, stripe, tyre, rims[3];
+    MaterialPtr trim, lamp, tail, taxi, stripe, tyre, rims[3];
     MaterialPtr dark; ///< windows, trim, bumpers and plates, in `DarkPicture`
 };
 
@@ -71,9 +71,7 @@ TexturePtr DarkPicture()
 TrafficPaints MakeTrafficPaints()
 {
     TrafficPaints p;
-    // Opaque: there is no cabin inside to see.
-    p.glass = Paint("Traffic Glass", {0.09f, 0.11f, 0.14f, 1});
-    p.glass->SetFloat("_Metallic", 0.6f);
+    // Opaque glass: there is no cabin inside to see.
     p.dark = Paint("Traffic Dark", {1, 1, 1, 1});
     p.dark->SetMainTexture(DarkPicture());
     p.dark->SetFloat("_Metallic", 0.35f);
@@ -356,8 +354,12 @@ std::shared_ptr<const RacerLook> MakeRacerLook(const CarSpec& model, Vec3 bodySi
     auto look = std::make_shared<RacerLook>();
     Shell shell = ShellOf(spec, m, {});
     look->paint = CustomMesh(std::move(shell.paint));
-    look->glass = CustomMesh(std::move(shell.glass));
-    look->trim = CustomMesh(std::move(shell.trim));
+    PaintDark(shell);
+    Append(shell.glass, shell.trim);
+    int plate = 0;
+    for (char c : model.name) plate += static_cast<unsigned char>(c);
+    AddPlates(shell.glass, CarBodyShapeOf(spec), plate, {});
+    look->dark = CustomMesh(std::move(shell.glass));
     MeshData front, rear;
     for (int i = 0; i < 2; ++i) {
         Append(front, *m.frontLamp.data, m.frontLampAt[i]);
@@ -369,8 +371,7 @@ std::shared_ptr<const RacerLook> MakeRacerLook(const CarSpec& model, Vec3 bodySi
     look->rimLeft = m.rimLeft;
     look->rimRight = m.rimRight;
     const TrafficPaints paints = MakeTrafficPaints();
-    look->glassMaterial = paints.glass;
-    look->trimMaterial = paints.trim;
+    look->darkMaterial = paints.dark;
     look->lampMaterial = paints.lamp;
     look->tailMaterial = paints.tail;
     look->tyreMaterial = paints.tyre;
@@ -389,8 +390,7 @@ void DressRacer(GameObject& car, const RacerLook& look, const MaterialPtr& paint
         r->castShadows = shadows;
     };
     piece(holder, "Body", look.paint, paint, true);
-    piece(holder, "Glass", look.glass, look.glassMaterial, false);
-    piece(holder, "Trim", look.trim, look.trimMaterial, false);
+    piece(holder, "Dark", look.dark, look.darkMaterial, false);
     piece(holder, "FrontLamps", look.frontLamp, look.lampMaterial, false);
     piece(holder, "RearLamps", look.rearLamp, look.tailMaterial, false);
     for (int i = 0; i < 4; ++i)

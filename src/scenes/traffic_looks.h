@@ -47,10 +47,11 @@ std::vector<const CarSpec*> PickModels(const std::vector<CarSpec>& roster, const
 
 /// A race opponent's look, made once per style of the roster model it borrows.
 struct RacerLook {
-    Mesh paint, glass, trim;          ///< in the car's space
+    Mesh paint;                       ///< in the car's space
+    Mesh dark;                        ///< windows, trim, bumpers and plates, as a traffic car's
     Mesh frontLamp, rearLamp;         ///< both lamps of an end in one mesh, car space
     Mesh tyre, rimLeft, rimRight;     ///< centred on a wheel
-    MaterialPtr glassMaterial, trimMaterial, lampMaterial, tailMaterial, tyreMaterial, rimMaterial;
+    MaterialPtr darkMaterial, lampMaterial, tailMaterial, tyreMaterial, rimMaterial;
 };
 /// The look of `model`'s style, generated to the measures of an opponent whose body box is
 /// `bodySize` at `bodyCentre` and whose wheels stand `track` apart across and `wheelbase` along;
