@@ -97,7 +97,7 @@ void BM_OverlapDouble(benchmark::State& state)
     int frame = 0;
     for (auto _ : state) {
         const float shift = (frame++ % 120) < 60 ? 0.05f : -0.05f;
-        for (sg::GameObject* o : moving) o->localPosition.x += shift;
+        for (sg::GameObject* o : moving) o->localPosition += sg::Vec3{shift, 0, 0};
         engine.Frame(1.0f / 60.0f);
     }
     state.counters["ns_per_body"] = benchmark::Counter(double(state.iterations()) * bodies,

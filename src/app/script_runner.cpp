@@ -634,7 +634,7 @@ bool ScriptRunner::Drive(const std::vector<Token>& t)
     // by the grid slot's offset.
     auto* race = dynamic_cast<StreetDragRace*>(m_engine.FindComponentByTypeName("StreetDragRace"));
     if (!race || race->line.size() < 2) return Error("drive: no race course in the world");
-    const float lane = race->_playerPosition ? race->_playerPosition->localPosition.x : 0;
+    const float lane = race->_playerPosition ? race->_playerPosition->localPosition->x : 0;
     m_driver = std::make_unique<LineFollower>(LineFollower{LaneBeside(race->line, lane), float(kmh), 0, 4.5f, 3.5f});
     return true;
 }

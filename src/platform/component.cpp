@@ -24,6 +24,7 @@ void Component::SetEnabled(bool enabled)
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     RefreshLive();
+    if (m_object) m_object->NoteChanged();
     if (!m_awoken || !m_object->ActiveInHierarchy()) return;
     if (enabled) {
         OnEnable();

@@ -359,6 +359,7 @@ GameObject* Engine::Spawn(std::string_view prefab, GameObject* parent, const Vec
 void Engine::Destroy(GameObject* object)
 {
     if (!object || object->m_destroyRequested) return;
+    object->NoteChanged();
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -402,7 +403,9 @@ void Engine::DestroyPending()
         for (Scene* scene : {m_active.get(), m_persistent.get()}) {
             if (!scene) continue;
             std::erase_if(scene->m_components, isDoomedComponent);
+            std::erase_if(scene->m_changed, [&](GameObject* o) { return doomed.count(o) != 0; });
             scene->m_stepsDirty = true;
+            ++scene->m_structure;
             std::erase_if(scene->m_objects, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) != 0; });
         }
     }
@@ -441,8 +444,13 @@ void Engine::DontDestroyOnLoad(GameObject* object)
     for (Component* c : from.m_components)
         if (subtree.count(c->m_object)) m_persistent->m_components.push_back(c);
     std::erase_if(from.m_components, [&](Component* c) { return subtree.count(c->m_object) != 0; });
+    for (GameObject* o : from.m_changed)
+        if (subtree.count(o)) m_persistent->m_changed.push_back(o);
+    std::erase_if(from.m_changed, [&](GameObject* o) { return subtree.count(o) != 0; });
     from.m_stepsDirty = true;
     m_persistent->m_stepsDirty = true;
+    ++from.m_structure;
+    ++m_persistent->m_structure;
 }
 
 GameObject* Engine::Find(std::string_view name) const

@@ -91,6 +91,13 @@ void GameObject::SetRotation(const Quat& world)
     localRotation = m_parent ? m_parent->Rotation().Inverse() * world : world;
 }
 
+void GameObject::ListChanged()
+{
+    if (!m_scene->GetEngine().TracksChanges()) return;
+    m_changeListed = true;
+    m_scene->m_changed.push_back(this);
+}
+
 void GameObject::SetParent(GameObject* parent, bool keepWorld)
 {
     if (parent == m_parent) return;
@@ -106,6 +113,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld)
     }
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    ++m_scene->m_structure;
+    NoteChanged();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -156,6 +165,7 @@ void GameObject::SetActive(bool active)
 {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
+    NoteChanged();
     RefreshActive(m_parent ? m_parent->m_activeInHierarchy : true);
 }
 
@@ -194,6 +204,7 @@ void GameObject::Attach(std::unique_ptr<Component> c)
     raw->m_object = this;
     m_components.push_back(std::move(c));
     m_scene->m_components.push_back(raw);
+    ++m_scene->m_structure;
     for (auto& list : m_scene->m_stepLists) list.push_back(raw);
     m_scene->GetEngine().OnComponentAdded(*raw);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -15,6 +16,35 @@
 namespace sg {
 
 class Scene;
+class GameObject;
+
+/// A local transform field of an object: reads as its value, and every write tells the object, so
+/// what depends on where things are hears of a move instead of comparing every object every step.
+/// Members of the value are read through `->` (`o.localPosition->x`); writes go through `=`,
+/// `+=`, `-=` and `*=`.
+template <class T> class LocalField {
+public:
+    LocalField(GameObject& owner, const T& value) : m_owner(owner), m_value(value) {}
+    LocalField(const LocalField&) = delete;
+    LocalField& operator=(const LocalField& other) { return *this = other.m_value; }
+    inline LocalField& operator=(const T& value);
+    template <class U> LocalField& operator+=(const U& d) { return *this = m_value + d; }
+    template <class U> LocalField& operator-=(const U& d) { return *this = m_value - d; }
+    template <class U> LocalField& operator*=(const U& d) { return *this = m_value * d; }
+
+    operator const T&() const { return m_value; }
+    const T& get() const { return m_value; }
+    const T* operator->() const { return &m_value; }
+    template <class U> auto operator+(const U& o) const -> decltype(std::declval<const T&>() + o) { return m_value + o; }
+    template <class U> auto operator-(const U& o) const -> decltype(std::declval<const T&>() - o) { return m_value - o; }
+    template <class U> auto operator*(const U& o) const -> decltype(std::declval<const T&>() * o) { return m_value * o; }
+    template <class U> auto operator/(const U& o) const -> decltype(std::declval<const T&>() / o) { return m_value / o; }
+    T operator-() const { return -m_value; }
+
+private:
+    GameObject& m_owner;
+    T m_value;
+};
 
 class GameObject {
 public:
@@ -27,9 +57,9 @@ public:
     std::string tag = "Untagged";
     int layer = 0;
 
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale = Vec3::One();
+    LocalField<Vec3> localPosition{*this, Vec3{}};
+    LocalField<Quat> localRotation{*this, Quat{}};
+    LocalField<Vec3> localScale{*this, Vec3::One()};
 
     // ---- world transform ----
     // Cached: recomputed only when this object's local transform, or an ancestor's, has changed
@@ -105,9 +135,20 @@ public:
     Scene& GetScene() const { return *m_scene; }
     const LifeToken& Life() const { return m_life; }
 
+    /// Something that decides where the object and its subtree are, or whether they take part,
+    /// changed: its local transform, its parent, its active flag, a component's enabled flag, a
+    /// destroy request. Listed in its scene for `Scene::TakeChanged` (when the engine tracks changes).
+    void NoteChanged()
+    {
+        if (!m_changeListed) ListChanged();
+    }
+
 private:
     friend class Scene;
     friend class Engine;
+    template <class T> friend class LocalField;
+
+    void ListChanged();
 
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
@@ -133,7 +174,15 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyRequested = false;
+    bool m_changeListed = false;
 };
+
+template <class T> LocalField<T>& LocalField<T>::operator=(const T& value)
+{
+    m_value = value;
+    m_owner.NoteChanged();
+    return *this;
+}
 
 template <class T> T* Component::GetComponent() const { return m_object->GetComponent<T>(); }
 

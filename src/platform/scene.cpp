@@ -15,8 +15,16 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent)
 {
     m_objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* o = m_objects.back().get();
+    ++m_structure;
     if (parent) o->SetParent(parent, false);
     return o;
+}
+
+void Scene::TakeChanged(std::vector<GameObject*>& out)
+{
+    out.clear();
+    out.swap(m_changed);
+    for (GameObject* o : out) o->m_changeListed = false;
 }
 
 GameObject* Scene::Find(std::string_view name) const

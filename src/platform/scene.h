@@ -51,6 +51,13 @@ public:
     /// Components in creation order; the engine's per-frame walk.
     const std::vector<Component*>& ComponentsInOrder() const { return m_components; }
 
+    /// Moves `out` to the objects noted changed since the last call (see `GameObject::NoteChanged`;
+    /// listed only while the engine tracks changes). A change of an object stands for its subtree.
+    void TakeChanged(std::vector<GameObject*>& out);
+    /// Bumped whenever components or objects come or go or an object changes parent: what was
+    /// gathered from the scene, and which objects are whose ancestors, must be looked at again.
+    unsigned long long StructureStamp() const { return m_structure; }
+
     RenderSettings renderSettings;
 
     /// A `Ref<const Scene>` reads as null once the scene has been unloaded, so a kit can tell a new
@@ -70,6 +77,8 @@ private:
     /// m_components; rebuilt when `m_stepsDirty` is set.
     std::vector<Component*> m_stepLists[3];
     bool m_stepsDirty = true;
+    std::vector<GameObject*> m_changed;
+    unsigned long long m_structure = 0;
     LifeToken m_life = std::make_shared<const bool>(true);
 };
 

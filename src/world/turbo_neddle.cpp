@@ -10,7 +10,7 @@ namespace {
 void Turn(GameObject* needle, float degrees)
 {
     if (!needle) return;
-    Vec3 e = needle->localRotation.EulerAngles();
+    Vec3 e = needle->localRotation->EulerAngles();
     needle->localRotation = Quat::Euler(e.x, e.y, degrees);
 }
 } // namespace

@@ -48,7 +48,7 @@ void WeatherParticles::Update()
     const float dt = Time().deltaTime;
     const float t = float(Time().time);
     for (std::size_t i = 0; i < m_drops.size(); ++i) {
-        Vec3& p = m_drops[i]->localPosition;
+        Vec3 p = m_drops[i]->localPosition;
         p.y -= fallSpeed * dt;
         p.x += wind * dt;
         if (drift != 0) p.x += std::sin(t * 1.3f + float(i)) * drift * dt;
@@ -58,6 +58,7 @@ void WeatherParticles::Update()
             p.x = (Next() * 2 - 1) * halfSpan;
             p.z = (Next() * 2 - 1) * halfSpan;
         }
+        m_drops[i]->localPosition = p;
     }
 }
 

@@ -135,7 +135,7 @@ TEST(CarModelFile, AnArtistsFileReplacesTheGeneratedLookAndKeepsPaintSlotsAndAnc
         EXPECT_EQ(body->mesh.data->vertices.size(), 24u);
         EXPECT_EQ(body->material()->name, "Car_Rook_Body") << "the paint slot paints the artist's body";
         EXPECT_NE(car->FindChild("Body")->GetComponent<Collider>(), nullptr);
-        EXPECT_NEAR(car->FindChild("Wheel FL")->localPosition.y, wheelY, 1e-5f);
+        EXPECT_NEAR(car->FindChild("Wheel FL")->localPosition->y, wheelY, 1e-5f);
         for (std::string_view anchor : {car_anchor::kPlateRear, car_anchor::kTrunkOpen, car_anchor::kExhaust, car_anchor::kCabin, kHeadlightsObjectName})
             EXPECT_NE(car->FindDescendant(anchor), nullptr) << anchor;
         GameObject* wing = car->FindChild("Wing");

@@ -74,8 +74,20 @@ struct BulletVehicleKit::Impl {
     Engine* engine = nullptr;
     // What the scenes looked like when the statics were last gathered.
     Ref<const Scene> scene;
-    std::size_t activeCount = std::numeric_limits<std::size_t>::max();
-    std::size_t persistentCount = std::numeric_limits<std::size_t>::max();
+    unsigned long long activeStamp = 0;
+    unsigned long long persistentStamp = 0;
+    bool gathered = false;
+    int staticsInWorld = 0;
+    // Fixed statics and triggers by their object and each of its ancestors: a change the engine
+    // notes on one of those (a move, activity, enabling, destroying) may concern them. A city holds
+    // thousands; only these are looked at again, so a step costs the same in any size of city.
+    struct Watched {
+        StaticBody* statik = nullptr;
+        TriggerBody* trigger = nullptr;
+    };
+    std::unordered_map<const GameObject*, std::vector<Watched>> watchers;
+    std::vector<TriggerBody*> riding; ///< triggers on a body: followed every step
+    std::vector<GameObject*> changed;
 
     BulletVehicle* player = nullptr;
     std::vector<VehicleSettings> references;
@@ -131,6 +143,64 @@ struct BulletVehicleKit::Impl {
                                          btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         else world.removeCollisionObject(s.object.get());
         s.inWorld = in;
+        staticsInWorld += in ? 1 : -1;
+    }
+
+    // In the world while its collider takes part; placed again where game code moved it.
+    void SyncStatic(StaticBody& s)
+    {
+        Collider* c = s.collider.get();
+        SetInWorld(s, c && Live(*c));
+        if (!s.inWorld) return;
+        const GameObject& o = c->gameObject();
+        const Vec3 p = o.Position();
+        const Quat q = o.Rotation();
+        if (p == s.position && q == s.rotation) return;
+        s.position = p;
+        s.rotation = q;
+        s.object->setWorldTransform(PoseOf(*c));
+        world.updateSingleAabb(s.object.get());
+    }
+
+    void SyncTrigger(TriggerBody& t)
+    {
+        Collider* c = t.collider.get();
+        Rigidbody* rb = t.body.get();
+        const bool in = c && Live(*c) && (!rb || rb->detectCollisions);
+        if (in != t.inWorld) {
+            // Two triggers never meet (a zone only counts what is solid), and a fixed one only
+            // meets what moves. In dense traffic the zones of neighbouring cars overlap all the
+            // time: testing them against each other would cost per pair of nearby cars.
+            const int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::SensorTrigger ^
+                             (rb ? 0 : btBroadphaseProxy::StaticFilter);
+            if (in) world.addCollisionObject(t.object.get(), btBroadphaseProxy::SensorTrigger, mask);
+            else world.removeCollisionObject(t.object.get());
+            t.inWorld = in;
+        }
+        if (!in) return;
+        GameObject& o = c->gameObject();
+        const Vec3 p = o.Position();
+        const Quat q = o.Rotation();
+        if (p == t.position && q == t.rotation) return;
+        t.position = p;
+        t.rotation = q;
+        t.object->setWorldTransform(PoseOf(*c));
+        world.updateSingleAabb(t.object.get());
+    }
+
+    void Watch()
+    {
+        watchers.clear();
+        riding.clear();
+        auto watch = [this](const Collider* c, Watched w) {
+            if (!c) return;
+            for (const GameObject* o = &c->gameObject(); o; o = o->Parent()) watchers[o].push_back(w);
+        };
+        for (auto& s : statics) watch(s->collider.get(), {s.get(), nullptr});
+        for (auto& t : triggers) {
+            if (t->body) riding.push_back(t.get());
+            else watch(t->collider.get(), {nullptr, t.get()});
+        }
     }
 
     bool OnVehicle(const GameObject& o) const
@@ -326,30 +396,7 @@ struct BulletVehicleKit::Impl {
     // Before the world steps: what is in it, where game code moved things, the forces of this step.
     void SyncBodies()
     {
-        for (auto& t : triggers) {
-            Collider* c = t->collider.get();
-            Rigidbody* rb = t->body.get();
-            const bool in = c && Live(*c) && (!rb || rb->detectCollisions);
-            if (in != t->inWorld) {
-                // Two triggers never meet (a zone only counts what is solid), and a fixed one only
-                // meets what moves. In dense traffic the zones of neighbouring cars overlap all the
-                // time: testing them against each other would cost per pair of nearby cars.
-                const int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::SensorTrigger ^
-                                 (rb ? 0 : btBroadphaseProxy::StaticFilter);
-                if (in) world.addCollisionObject(t->object.get(), btBroadphaseProxy::SensorTrigger, mask);
-                else world.removeCollisionObject(t->object.get());
-                t->inWorld = in;
-            }
-            if (!in) continue;
-            GameObject& o = c->gameObject();
-            const Vec3 p = o.Position();
-            const Quat q = o.Rotation();
-            if (p == t->position && q == t->rotation) continue;
-            t->position = p;
-            t->rotation = q;
-            t->object->setWorldTransform(PoseOf(*c));
-            world.updateSingleAabb(t->object.get());
-        }
+        for (TriggerBody* t : riding) SyncTrigger(*t);
         for (auto& b : bodies) {
             Rigidbody* rb = b->body.get();
             if (!rb) continue;
@@ -394,43 +441,50 @@ struct BulletVehicleKit::Impl {
         }
     }
 
+    // Gathers again when colliders came or went or objects changed parent; otherwise looks only at
+    // the statics and fixed triggers under objects the engine noted changed since the last step.
     void SyncStatics()
     {
-        if (engine) {
-            const Scene* active = engine->ActiveScene();
-            const std::size_t ac = active ? active->ComponentsInOrder().size() : 0;
-            const std::size_t pc = engine->Persistent().ComponentsInOrder().size();
-            bool dead = std::any_of(statics.begin(), statics.end(), [](const auto& s) { return !s->collider; }) ||
-                        std::any_of(triggers.begin(), triggers.end(), [](const auto& t) { return !t->collider; }) ||
-                        std::any_of(bodies.begin(), bodies.end(), [](const auto& b) { return !b->body; });
-            if (active != scene.get() || ac != activeCount || pc != persistentCount || dead) {
-                GatherStatics();
-                scene = active;
-                activeCount = ac;
-                persistentCount = pc;
-            }
-        }
-        int inWorld = 0;
-        for (auto& s : statics) {
-            Collider* c = s->collider.get();
-            SetInWorld(*s, c && Live(*c));
-            inWorld += s->inWorld ? 1 : 0;
-            if (!s->inWorld) continue;
-            const GameObject& o = c->gameObject();
-            const Vec3 p = o.Position();
-            const Quat q = o.Rotation();
-            if (p == s->position && q == s->rotation) continue;
-            s->position = p;
-            s->rotation = q;
-            s->object->setWorldTransform(PoseOf(*c));
-            world.updateSingleAabb(s->object.get());
-        }
-        const bool wantPlane = inWorld == 0;
+        if (engine) SyncSceneStatics();
+        const bool wantPlane = staticsInWorld == 0;
         if (wantPlane != planeInWorld) {
             if (wantPlane) world.addCollisionObject(&plane, btBroadphaseProxy::StaticFilter,
                                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             else world.removeCollisionObject(&plane);
             planeInWorld = wantPlane;
+        }
+    }
+
+    void SyncSceneStatics()
+    {
+        Scene* active = engine->ActiveScene();
+        Scene& persistent = engine->Persistent();
+        const unsigned long long as = active ? active->StructureStamp() : 0;
+        const unsigned long long ps = persistent.StructureStamp();
+        if (!gathered || active != scene.get() || as != activeStamp || ps != persistentStamp) {
+            GatherStatics();
+            Watch();
+            scene = active;
+            activeStamp = as;
+            persistentStamp = ps;
+            gathered = true;
+            if (active) active->TakeChanged(changed);
+            persistent.TakeChanged(changed);
+            for (auto& st : statics) SyncStatic(*st);
+            for (auto& t : triggers) SyncTrigger(*t);
+        } else {
+            for (Scene* sc : {active, &persistent}) {
+                if (!sc) continue;
+                sc->TakeChanged(changed);
+                for (const GameObject* o : changed) {
+                    auto it = watchers.find(o);
+                    if (it == watchers.end()) continue;
+                    for (const Watched& w : it->second) {
+                        if (w.statik) SyncStatic(*w.statik);
+                        else SyncTrigger(*w.trigger);
+                    }
+                }
+            }
         }
     }
 
@@ -493,6 +547,8 @@ BulletVehicleKit::~BulletVehicleKit() = default;
 void BulletVehicleKit::Attach(Engine& engine)
 {
     m->engine = &engine;
+    // Only statics under objects that changed are looked at again each step.
+    engine.TrackChanges();
     // Every collider of a scene is in the kit's world, so its contacts and overlaps come from there.
     engine.physics.SetOverlapsFromBackend(true);
     engine.AddPhysicsStepper([this](float dt) { Step(dt); });

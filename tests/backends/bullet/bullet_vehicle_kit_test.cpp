@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,51 @@ TEST_F(Track, FollowsItsObjectWhenGameCodeMovesIt)
     car->SetPosition({0, 0, 200});
     Drive(0.1f, {});
     EXPECT_NEAR(car->Position().z, 200, 1);
+}
+
+// Fixed colliders are looked at again only when the engine notes a change on them or an
+// ancestor: each kind of change game code makes must reach the kit before the next step.
+TEST_F(Track, FixedCollidersFollowWhatGameCodeDoesToThem)
+{
+    Spawn();
+    Drive(0.5f, {});
+    const int before = kit.StaticBodyCount();
+    GameObject* stand = engine->ActiveScene()->CreateObject("Stand");
+    stand->localPosition = {0, 0, 30};
+    GameObject* block = Box(*engine->ActiveScene(), "Block", "Block", {0, 1, 0}, {3, 2, 1});
+    block->SetParent(stand, false);
+    auto* collider = block->GetComponent<Collider>();
+    Drive(0.1f, {});
+    EXPECT_EQ(kit.StaticBodyCount(), before + 1);
+    EXPECT_EQ(std::count(log->hits.begin(), log->hits.end(), "Block"), 0);
+
+    stand->localPosition = {0, 0, 0.5f}; // written directly, on the parent: the block lands on the car
+    Drive(0.1f, {});
+    EXPECT_GE(std::count(log->hits.begin(), log->hits.end(), "Block"), 1);
+    stand->localPosition += Vec3{0, 0, 30};
+    Drive(0.1f, {});
+
+    struct Case {
+        const char* what;
+        std::function<void()> out, in;
+    };
+    const Case cases[] = {
+        {"parent hidden", [&] { stand->SetActive(false); }, [&] { stand->SetActive(true); }},
+        {"self hidden", [&] { block->SetActive(false); }, [&] { block->SetActive(true); }},
+        {"collider disabled", [&] { collider->SetEnabled(false); }, [&] { collider->SetEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.out();
+        engine->Frame(kStep);
+        EXPECT_EQ(kit.StaticBodyCount(), before);
+        c.in();
+        engine->Frame(kStep);
+        EXPECT_EQ(kit.StaticBodyCount(), before + 1);
+    }
+    engine->Destroy(stand);
+    engine->Frame(kStep);
+    EXPECT_EQ(kit.StaticBodyCount(), before);
 }
 
 TEST_F(Track, InactiveCarSitsOutUntilShownAgain)
