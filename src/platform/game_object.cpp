@@ -73,6 +73,14 @@ Vec3 GameObject::TransformPoint(const Vec3& local) const
     return m_world.position + m_world.rotation * m_world.scale.Scaled(local);
 }
 
+void GameObject::WorldPose(Vec3& position, Quat& rotation, Vec3& scale) const
+{
+    RefreshWorld();
+    position = m_world.position;
+    rotation = m_world.rotation;
+    scale = m_world.scale;
+}
+
 Vec3 GameObject::InverseTransformPoint(const Vec3& world) const
 {
     Vec3 p = Rotation().Inverse() * (world - Position());

@@ -74,6 +74,8 @@ public:
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
     /// Local point of this object to world space, and back.
     Vec3 TransformPoint(const Vec3& local) const;
+    /// Position, rotation and lossy scale in one look at the cache.
+    void WorldPose(Vec3& position, Quat& rotation, Vec3& scale) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
     // ---- hierarchy ----

@@ -26,21 +26,18 @@ struct PhysicsWorld::Shape {
 namespace {
 using WorldShape = PhysicsWorld::Shape;
 
-WorldShape MakeShape(Collider* c)
+// Where a collider is and how big: centre, axes, half sizes and bounding radius.
+void PlaceShape(const Collider* c, WorldShape& s)
 {
-    GameObject& o = c->gameObject();
-    PhysicsWorld::Shape s{};
-    s.collider = c;
-    s.root = o.Root();
-    s.moving = c->AttachedRigidbody() != nullptr;
-    s.trigger = c->isTrigger;
+    const GameObject& o = c->gameObject();
+    Vec3 position, scale;
+    Quat r;
+    o.WorldPose(position, r, scale);
     s.sphere = c->shape == Collider::Shape::Sphere;
-    s.center = o.TransformPoint(c->center);
-    Quat r = o.Rotation();
+    s.center = position + r * scale.Scaled(c->center);
     s.axis[0] = r * Vec3::Right();
     s.axis[1] = r * Vec3::Up();
     s.axis[2] = r * Vec3::Forward();
-    Vec3 scale = o.LossyScale();
     if (s.sphere) {
         s.radius = c->radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         s.half = {s.radius, s.radius, s.radius};
@@ -49,6 +46,17 @@ WorldShape MakeShape(Collider* c)
                   std::abs(c->size.z * scale.z) * 0.5f};
         s.radius = s.half.Length();
     }
+}
+
+WorldShape MakeShape(Collider* c)
+{
+    GameObject& o = c->gameObject();
+    PhysicsWorld::Shape s{};
+    s.collider = c;
+    s.root = o.Root();
+    s.moving = c->AttachedRigidbody() != nullptr;
+    s.trigger = c->isTrigger;
+    PlaceShape(c, s);
     if (s.sphere) {
         s.extent = s.half;
     } else {
@@ -217,7 +225,20 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
         if (!Live(c) || (c->isTrigger && !hitTriggers)) continue;
         int layer = c->gameObject().layer;
         if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
-        PhysicsWorld::Shape s = MakeShape(c);
+        PhysicsWorld::Shape s{};
+        PlaceShape(c, s);
+        // A box lies within its bounding sphere (taken a little larger against rounding): a ray
+        // that misses the sphere, or meets it beyond the nearest hit so far, cannot hit the box.
+        if (!s.sphere) {
+            const Vec3 m = origin - s.center;
+            const float r = s.radius * 1.001f + 1e-3f;
+            const float b = m.Dot(dir), cc = m.Dot(m) - r * r;
+            if (cc > 0 && b > 0) continue;
+            const float disc = b * b - cc;
+            if (disc < 0) continue;
+            const float enter = -b - std::sqrt(disc);
+            if (enter > maxDistance || (found && enter > hit.distance)) continue;
+        }
         float t;
         Vec3 n;
         bool ok = s.sphere ? RaySphere(origin, dir, s, t, n) : RayBox(origin, dir, s, t, n);

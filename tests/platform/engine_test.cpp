@@ -435,6 +435,19 @@ TEST_F(EngineFixture, RaycastFindsTheNearestColliderOnTheMaskedLayers)
     ASSERT_TRUE(engine.physics.Raycast({0, 0, 0}, {1, 0, 0}, hit, 100, 1u << 0));
     EXPECT_EQ(hit.collider->gameObject().name, "far");
     EXPECT_FALSE(engine.physics.Raycast({0, 0, 0}, {1, 0, 0}, hit, 4.0f));
+
+    // A long slab under a turned, scaled parent (20 m along x, 2 m thick at z 19-21), met right
+    // at its tip and just past it.
+    GameObject* stand = s.CreateObject("stand");
+    stand->localPosition = {0, 50, 20};
+    stand->localRotation = Quat::Euler(0, 90, 0);
+    stand->localScale = {2, 2, 2};
+    GameObject* slab = s.CreateObject("slab", stand);
+    slab->AddComponent<Collider>()->size = {1, 1, 10};
+    ASSERT_TRUE(engine.physics.Raycast({9.95f, 50.5f, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "slab");
+    EXPECT_NEAR(hit.distance, 19, 1e-3f);
+    EXPECT_FALSE(engine.physics.Raycast({10.05f, 50.5f, 0}, {0, 0, 1}, hit));
 }
 
 TEST_F(EngineFixture, ControlsRunTheBoundOperationAndRefuseUnknownNames)
