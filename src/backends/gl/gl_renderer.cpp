@@ -449,6 +449,7 @@ private:
     std::vector<std::size_t> m_shadowOrder, m_movingOrder, m_opaqueOrder, m_transparentOrder;
     std::vector<float> m_instanceData;
     GLuint m_instanceVbo = 0;
+    std::size_t m_instanceCapacity = 0; ///< bytes the instance buffer holds
     std::vector<MeshRenderer*> m_renderers;
     // The frame's spot lights (headlights) and what their glow and pool are drawn with.
     std::vector<const Light*> m_beams;
@@ -1383,7 +1384,14 @@ void Renderer::Render(Engine& engine, int width, int height)
     glFrontFace(GL_CCW);
 
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_instanceData.size() * sizeof(float)), m_instanceData.data(), GL_STREAM_DRAW);
+    // The buffer only grows: storage made anew each frame is an allocation and a free in the
+    // driver every frame.
+    const std::size_t instanceBytes = m_instanceData.size() * sizeof(float);
+    if (instanceBytes > m_instanceCapacity) {
+        m_instanceCapacity = std::max(instanceBytes + instanceBytes / 2, std::size_t(64 * 1024));
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (instanceBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instanceBytes), m_instanceData.data());
     if (shadows) {
         if (m_drawStill) DrawShadows(m_stillShadow, m_shadowOrder, 0);
         m_stats.stillShadowsDrawn = m_drawStill;
