@@ -45,7 +45,9 @@ void ScreenShot::TakeScreenShot()
 
 Routine ScreenShot::TScreenShot()
 {
-    // The next frame is drawn without the controls and with the logo.
+    // The next frame is drawn without the controls and with the logo, and kept for reading; it is
+    // read once it has been drawn, in the frame after it.
+    co_await NextFrame{};
     co_await NextFrame{};
     ScreenCapture* screen = Kits().screenCapture;
     std::optional<Picture> picture = screen ? screen->ReadScreen() : std::nullopt;
