@@ -86,6 +86,10 @@ struct Mesh {
     float radius = 0.1f;      ///< rounded box corner radius
     int segments = 16;
     MeshDataPtr data = nullptr; ///< the triangles of a custom mesh
+    /// Fewer triangles of the same shape, shared like `data`, drawn instead of them from
+    /// `coarseFrom` metres away (nearer at the lower quality levels); null: `data` at every distance.
+    MeshDataPtr coarse = nullptr;
+    float coarseFrom = 0;
 };
 
 class MeshRenderer : public Component {

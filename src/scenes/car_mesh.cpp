@@ -180,14 +180,17 @@ MeshData CabinWell(const BodyLines& lines, const std::vector<float>& stations)
 
 /// The lower body: a loft of cross-sections with bevelled, capped ends; pickup bed walls. Its top
 /// is open over the cabin, between the shoulders, so the cabin's well shows through the windows;
-/// `well` receives that well.
-MeshData LowerBody(const BodyLines& lines, MeshData& well)
+/// `well` receives that well. `coarse`: about half the sections, for a car seen from afar.
+MeshData LowerBody(const BodyLines& lines, MeshData& well, bool coarse = false)
 {
     const CarBodyShape& b = lines.b;
     std::vector<float> zs;
-    for (int i = 0; i <= 18; ++i) zs.push_back(Lerp(b.rear + 0.05f, b.front - 0.05f, float(i) / 18));
+    const int steps = coarse ? 6 : 18;
+    for (int i = 0; i <= steps; ++i) zs.push_back(Lerp(b.rear + 0.05f, b.front - 0.05f, float(i) / float(steps)));
+    const std::vector<float> arch = coarse ? std::vector<float>{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}
+                                           : std::vector<float>{-1.0f, -0.75f, -0.4f, 0.0f, 0.4f, 0.75f, 1.0f};
     for (float wz : {b.wheelZ, -b.wheelZ})
-        for (float k : {-1.0f, -0.75f, -0.4f, 0.0f, 0.4f, 0.75f, 1.0f}) zs.push_back(wz + k * lines.archRadius);
+        for (float k : arch) zs.push_back(wz + k * lines.archRadius);
     zs.push_back(lines.wsBase);
     if (lines.bed) {
         zs.push_back(lines.rwBase - 0.06f);
@@ -233,9 +236,10 @@ MeshData LowerBody(const BodyLines& lines, MeshData& well)
         // The bed: side walls and a tailgate standing on the floor behind the cab.
         const float back = b.rear + 0.02f, front = lines.rwBase - 0.07f, h = b.beltLine - lines.bedFloor;
         const float w = lines.HalfWidth((back + front) * 0.5f) * 0.97f;
-        for (float side : {-1.0f, 1.0f})
-            AddBevelBox(mesh, {side * (w - 0.03f), lines.bedFloor + h * 0.5f, (back + front) * 0.5f}, {0.06f, h, front - back}, 0.02f);
-        AddBevelBox(mesh, {0, lines.bedFloor + h * 0.5f, back + 0.03f}, {w * 2 - 0.06f, h, 0.06f}, 0.02f);
+        // From afar a bevel two centimetres wide is not seen.
+        auto wall = [&](const Vec3& at, const Vec3& size) { coarse ? AddBox(mesh, at, size) : AddBevelBox(mesh, at, size, 0.02f); };
+        for (float side : {-1.0f, 1.0f}) wall({side * (w - 0.03f), lines.bedFloor + h * 0.5f, (back + front) * 0.5f}, {0.06f, h, front - back});
+        wall({0, lines.bedFloor + h * 0.5f, back + 0.03f}, {w * 2 - 0.06f, h, 0.06f});
     }
     return mesh;
 }
@@ -544,9 +548,10 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
     const unsigned variant = VariantOf(spec.name);
     const Vec3 bodyCentre = spec.design.bodyCenter;
 
-    MeshData well;
+    MeshData well, farWell;
     out.body = CustomMesh(Moved(LowerBody(lines, well), -bodyCentre));
     out.well = CustomMesh(std::move(well));
+    out.bodyFar = std::make_shared<const MeshData>(Moved(LowerBody(lines, farWell, true), -bodyCentre));
     Cabin cabin = BuildCabin(lines);
     out.cabinCentre = {0, b.beltLine + b.cabinHeight * 0.5f, b.cabinZ};
     MeshData glass = Moved(cabin.glass, -out.cabinCentre);
@@ -653,7 +658,10 @@ void AddCarLook(GameObject& parent, const CarSpec& spec, const CarMeshes& meshes
         r->materials = {material};
         return r;
     };
-    piece("Body", spec.design.bodyCenter, meshes.body, paints.body);
+    Mesh body = meshes.body;
+    body.coarse = meshes.bodyFar;
+    body.coarseFrom = kFarBodyDistance;
+    piece("Body", spec.design.bodyCenter, body, paints.body);
     piece("Roof", {}, meshes.roof, paints.body);
     piece("Cabin", meshes.cabinCentre, meshes.glass, paints.glass);
     piece("Trim", {}, meshes.trim, paints.trim);

@@ -13,6 +13,7 @@ class GameObject;
 
 struct CarMeshes {
     Mesh body;               ///< the lower body, in the "Body" object's space
+    MeshDataPtr bodyFar;     ///< the same with about half the sections, for a car seen from afar
     Mesh roof;               ///< roof panel and pillars, car space
     Mesh glass, glassInside; ///< windows seen from outside and from inside, in the "Cabin" object's space
     Mesh trim;               ///< window surrounds, belt strip, grille and roof rails, car space
@@ -44,6 +45,10 @@ struct CarWheelMeshes {
 CarWheelMeshes BuildWheelMeshes(const CarSpec& spec, int spokes, int sides);
 /// The top of a model's lower body (hood, belt line, deck or bed floor) at `z` along the car, car space.
 float CarBodyTopAt(const CarSpec& spec, float z);
+
+/// From this far away (metres, at the high quality level) a car in the street (traffic,
+/// opponents, the police) shows its coarse body.
+constexpr float kFarBodyDistance = 35;
 
 /// The materials of a car's look without the paint slots: for traffic and opponents.
 struct CarLookPaints {

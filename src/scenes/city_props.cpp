@@ -173,13 +173,15 @@ Mesh TreeTrunks(float footprint)
     return CustomMesh(std::move(m));
 }
 
-Mesh TreeCrowns(float footprint)
+namespace {
+
+/// Every tree of a block with the same crown, each turned and sized a little differently, so a
+/// row does not look stamped.
+MeshData Crowns(float footprint, const MeshData& crown)
 {
-    const MeshData crown = Upright({{0, 1.9f}, {0.9f, 2.1f}, {1.4f, 2.9f}, {1.2f, 3.8f}, {0.6f, 4.4f}, {0, 4.6f}}, 7);
     MeshData m;
     int k = 0;
     for (const Vec3& at : TreePlaces(footprint)) {
-        // Each tree turned and sized a little differently, so a row does not look stamped.
         const float grow = 0.85f + 0.1f * float(k % 4);
         MeshData one = Turned(crown, Quat::Euler(0, float(k * 47 % 360), 0));
         for (MeshVertex& v : one.vertices)
@@ -187,7 +189,21 @@ Mesh TreeCrowns(float footprint)
         Append(m, one, at);
         ++k;
     }
-    return CustomMesh(std::move(m));
+    return m;
+}
+
+} // namespace
+
+Mesh TreeCrowns(float footprint)
+{
+    const MeshData crown = Upright({{0, 1.9f}, {0.9f, 2.1f}, {1.4f, 2.9f}, {1.2f, 3.8f}, {0.6f, 4.4f}, {0, 4.6f}}, 7);
+    // Far away nearly the same outline in under half the triangles: the crowns of a street are a
+    // large share of what a frame draws.
+    const MeshData far = Upright({{0, 1.9f}, {1.3f, 2.6f}, {1.15f, 3.9f}, {0, 4.6f}}, 5);
+    Mesh m = CustomMesh(Crowns(footprint, crown));
+    m.coarse = std::make_shared<const MeshData>(Crowns(footprint, far));
+    m.coarseFrom = 40;
+    return m;
 }
 
 Mesh LampArm(float reach)

@@ -22,7 +22,8 @@ Mesh Roof(float footprint);
 /// The windows of a `footprint` x `height` building that are lit at night, a few centimetres in
 /// front of its four facades, laid over the facade picture's panes (8 x 8 per face).
 Mesh LitWindows(float footprint, float height, unsigned seed);
-/// Trunks and crowns of the trees on a block's pavement round a building `footprint` square.
+/// Trunks and crowns of the trees on a block's pavement round a building `footprint` square; the
+/// crowns have a coarse version for far away.
 Mesh TreeTrunks(float footprint);
 Mesh TreeCrowns(float footprint);
 /// A lamp's arm reaching `reach` metres along -z from the top of its post, with a brace below it.

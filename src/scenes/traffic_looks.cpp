@@ -131,9 +131,10 @@ MeshData HoodStripes(const CarSpec& spec, float from, float to, const Vec3& at)
 }
 
 /// The lower body and roof in one mesh, the glass in another, the trim and bumpers in a third;
-/// all moved into the space of an object standing at `origin` in the car.
+/// all moved into the space of an object standing at `origin` in the car. `paintFar`: the
+/// painted mesh with the coarse lower body.
 struct Shell {
-    MeshData paint, glass, trim;
+    MeshData paint, paintFar, glass, trim;
 };
 
 Shell ShellOf(const CarSpec& spec, const CarMeshes& m, const Vec3& origin)
@@ -142,12 +143,23 @@ Shell ShellOf(const CarSpec& spec, const CarMeshes& m, const Vec3& origin)
     const Vec3 bodyAt = spec.design.bodyCenter;
     Append(s.paint, *m.body.data, bodyAt - origin);
     Append(s.paint, *m.roof.data, -origin);
+    Append(s.paintFar, *m.bodyFar, bodyAt - origin);
+    Append(s.paintFar, *m.roof.data, -origin);
     Append(s.glass, *m.glass.data, m.cabinCentre - origin);
     Append(s.trim, *m.trim.data, -origin);
     const float lower = spec.design.bodySize.y, front = spec.design.bodySize.z * 0.5f;
     Append(s.trim, *m.bumperFront.data, bodyAt + Vec3{0, -lower * 0.3f, front} - origin);
     Append(s.trim, *m.bumperRear.data, bodyAt + Vec3{0, -lower * 0.3f, -front} - origin);
     return s;
+}
+
+/// The painted shell, coarse from afar.
+Mesh PaintMesh(Shell& shell)
+{
+    Mesh m = CustomMesh(std::move(shell.paint));
+    m.coarse = std::make_shared<const MeshData>(std::move(shell.paintFar));
+    m.coarseFrom = kFarBodyDistance;
+    return m;
 }
 
 /// The windows take the glass of the dark picture, the sheen at their top; the trim its black.
@@ -199,7 +211,7 @@ TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPa
     TrafficBody t;
     t.model = spec.name;
     Shell shell = ShellOf(spec, m, kTrafficBodyAt);
-    t.paint = CustomMesh(std::move(shell.paint));
+    t.paint = PaintMesh(shell);
     PaintDark(shell);
     Append(shell.glass, shell.trim);
     AddPlates(shell.glass, b, plate, kTrafficBodyAt);
@@ -353,7 +365,7 @@ std::shared_ptr<const RacerLook> MakeRacerLook(const CarSpec& model, Vec3 bodySi
     const CarMeshes m = BuildCarMeshes(spec);
     auto look = std::make_shared<RacerLook>();
     Shell shell = ShellOf(spec, m, {});
-    look->paint = CustomMesh(std::move(shell.paint));
+    look->paint = PaintMesh(shell);
     PaintDark(shell);
     Append(shell.glass, shell.trim);
     int plate = 0;

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "platform/mesh_shapes.h"
 #include "scenes/car_mesh.h"
@@ -66,6 +67,18 @@ TEST(CarMesh, EveryStyleIsClosedOutwardWithinItsBoxAndBudget)
             EXPECT_EQ(mesh->kind, MeshKind::Custom);
             EXPECT_GT(WindingAgreement(*mesh->data), 0.97f);
             for (const MeshVertex& v : mesh->data->vertices) EXPECT_NEAR(Nrm(v).Length(), 1, 1e-3f);
+        }
+        // Seen from afar the body has about half the triangles, over the same length and height.
+        ASSERT_TRUE(m.bodyFar);
+        EXPECT_GT(WindingAgreement(*m.bodyFar), 0.97f);
+        EXPECT_LT(m.bodyFar->indices.size() * 10, m.body.data->indices.size() * 6);
+        float farLo[2] = {1e9f, 1e9f}, farHi[2] = {-1e9f, -1e9f}, nearLo[2] = {1e9f, 1e9f}, nearHi[2] = {-1e9f, -1e9f};
+        for (const auto& [data, lo, hi] : {std::tuple{m.bodyFar.get(), farLo, farHi}, std::tuple{m.body.data.get(), nearLo, nearHi}})
+            for (const MeshVertex& v : data->vertices)
+                for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], v.position[a + 1]), hi[a] = std::max(hi[a], v.position[a + 1]);
+        for (int a = 0; a < 2; ++a) {
+            EXPECT_NEAR(farLo[a], nearLo[a], 0.02f);
+            EXPECT_NEAR(farHi[a], nearHi[a], 0.02f);
         }
         // The lower body stays inside the collider's box, give or take the fenders.
         const CarBodyShape b = CarBodyShapeOf(*spec);

@@ -47,11 +47,12 @@ struct ShadowQuality {
     float movingHalf;
     float detail;      ///< objects smaller than this share of their distance are not drawn
     float scale;       ///< the world's picture, as a share of the frame's width and height
+    float coarse;      ///< coarse meshes are drawn from this share of their own distance
 };
 constexpr ShadowQuality kShadowQuality[3] = {
-    {1024, 32, 512, 14, 0.006f, 0.5f},  // low: a low-end phone
-    {2048, 44, 1024, 18, 0.004f, 0.75f}, // medium
-    {2048, 52, 1024, 20, 0.0025f, 1.0f}, // high
+    {1024, 32, 512, 14, 0.006f, 0.5f, 0.5f},    // low: a low-end phone
+    {2048, 44, 1024, 18, 0.004f, 0.75f, 0.75f}, // medium
+    {2048, 52, 1024, 20, 0.0025f, 1.0f, 1.0f},  // high
 };
 /// The still map is drawn again once the car is this share of its half-width off its centre.
 constexpr float kRecentre = 0.3f;
@@ -63,7 +64,7 @@ constexpr int kMaxPuffs = 64;
 constexpr float kPuffsPerSecond = 14;
 constexpr float kPuffLife = 1.8f; // seconds
 
-/// Round meshes this far away (metres) are drawn with half their segments.
+/// Round meshes this far away (metres, at the high level) are drawn with half their segments.
 constexpr float kCoarseDistance = 45;
 // Instance attributes: four columns of the model matrix, three of the normal matrix.
 constexpr GLuint kFirstInstanceAttribute = 3;
@@ -371,6 +372,7 @@ private:
     void EnsureShadowMap(ShadowTarget& target, int size);
     void PlaceShadows(Engine& engine, const Light& sun, const Vec3& eye, const Vec3& forward, int level);
     const GpuMesh& MeshFor(const Mesh& mesh);
+    const GpuMesh& CustomMeshFor(const MeshDataPtr& data);
     GpuMesh Upload(const MeshData& data);
     MaterialState& StateOf(const Material& material);
     void Gather(Scene& scene, const Frustum& frustum, const Vec3& eye);
@@ -683,21 +685,24 @@ GpuMesh Renderer::Upload(const MeshData& data)
     return g;
 }
 
+const GpuMesh& Renderer::CustomMeshFor(const MeshDataPtr& data)
+{
+    // Uploaded once per set of triangles; the entry goes when its triangles do (see Sweep).
+    CustomMesh& c = m_customMeshes[data.get()];
+    if (c.gpu.vao && c.source.lock() != data) {
+        DeleteMesh(c.gpu);
+        c.gpu = {};
+    }
+    if (!c.gpu.vao) {
+        c.gpu = Upload(*data);
+        c.source = data;
+    }
+    return c.gpu;
+}
+
 const GpuMesh& Renderer::MeshFor(const Mesh& mesh)
 {
-    if (mesh.kind == MeshKind::Custom) {
-        // Uploaded once per set of triangles; the entry goes when its triangles do (see Sweep).
-        CustomMesh& c = m_customMeshes[mesh.data.get()];
-        if (c.gpu.vao && c.source.lock() != mesh.data) {
-            DeleteMesh(c.gpu);
-            c.gpu = {};
-        }
-        if (!c.gpu.vao) {
-            c.gpu = Upload(*mesh.data);
-            c.source = mesh.data;
-        }
-        return c.gpu;
-    }
+    if (mesh.kind == MeshKind::Custom) return CustomMeshFor(mesh.data);
     MeshKey key{mesh.kind, 1, 1, 1, 0, mesh.segments};
     if (!IsUnitMeshKind(mesh.kind)) {
         key.sx = mesh.size.x;
@@ -815,10 +820,12 @@ void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
         Vec3 drawScale = IsUnitMeshKind(r->mesh.kind) ? scale.Scaled(UnitMeshScale(r->mesh)) : scale;
         const bool round = r->mesh.kind == MeshKind::Cylinder || r->mesh.kind == MeshKind::Sphere;
         const GpuMesh* meshPtr = nullptr;
-        if (round && distance > kCoarseDistance && r->mesh.segments > 8) {
+        if (round && distance > kCoarseDistance * m_quality->coarse && r->mesh.segments > 8) {
             Mesh coarse = r->mesh;
             coarse.segments = std::max(6, r->mesh.segments / 2);
             meshPtr = &MeshFor(coarse);
+        } else if (r->mesh.coarse && distance > r->mesh.coarseFrom * m_quality->coarse) {
+            meshPtr = &CustomMeshFor(r->mesh.coarse);
         } else {
             meshPtr = &MeshFor(r->mesh);
         }
