@@ -86,8 +86,8 @@ struct Mesh {
     float radius = 0.1f;      ///< rounded box corner radius
     int segments = 16;
     MeshDataPtr data = nullptr; ///< the triangles of a custom mesh
-    /// Fewer triangles of the same shape, shared like `data`, drawn instead of them from
-    /// `coarseFrom` metres away (nearer at the lower quality levels); null: `data` at every distance.
+    /// Fewer triangles of the same shape, shared like `data`, drawn instead of them once all of the
+    /// mesh is `coarseFrom` metres away (nearer at the lower quality levels); null: `data` always.
     MeshDataPtr coarse = nullptr;
     float coarseFrom = 0;
 };

@@ -824,7 +824,8 @@ void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
             Mesh coarse = r->mesh;
             coarse.segments = std::max(6, r->mesh.segments / 2);
             meshPtr = &MeshFor(coarse);
-        } else if (r->mesh.coarse && distance > r->mesh.coarseFrom * m_quality->coarse) {
+        } else if (r->mesh.coarse && distance - radius > r->mesh.coarseFrom * m_quality->coarse) {
+            // From its nearest point: one mesh may spread over a block (a street's trees).
             meshPtr = &CustomMeshFor(r->mesh.coarse);
         } else {
             meshPtr = &MeshFor(r->mesh);
