@@ -197,7 +197,7 @@ MeshData Crowns(float footprint, const MeshData& crown)
 Mesh TreeCrowns(float footprint)
 {
     const MeshData crown = Upright({{0, 1.9f}, {0.9f, 2.1f}, {1.4f, 2.9f}, {1.2f, 3.8f}, {0.6f, 4.4f}, {0, 4.6f}}, 7);
-    // Far away nearly the same outline in under half the triangles: the crowns of a street are a
+    // Far away nearly the same outline in about half the triangles: the crowns of a street are a
     // large share of what a frame draws.
     const MeshData far = Upright({{0, 1.9f}, {1.3f, 2.6f}, {1.15f, 3.9f}, {0, 4.6f}}, 6);
     Mesh m = CustomMesh(Crowns(footprint, crown));

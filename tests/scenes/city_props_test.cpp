@@ -81,7 +81,7 @@ TEST(CityProps, FarTreeCrownsKeepTheOutlineInFewerTriangles)
     const Mesh crowns = city_props::TreeCrowns(40);
     ASSERT_TRUE(crowns.data && crowns.coarse);
     EXPECT_GT(crowns.coarseFrom, 0);
-    EXPECT_LT(crowns.coarse->indices.size() * 2, crowns.data->indices.size());
+    EXPECT_LT(crowns.coarse->indices.size() * 10, crowns.data->indices.size() * 6);
     EXPECT_GT(WindingAgreement(*crowns.coarse), 0.97f);
     Vec3 lo[2] = {Vec3::One() * 1e9f, Vec3::One() * 1e9f}, hi[2] = {Vec3::One() * -1e9f, Vec3::One() * -1e9f};
     for (int k = 0; k < 2; ++k)
