@@ -269,8 +269,15 @@ bool TouchDriving::Arrange(const Screen& screen, bool nitro, bool manualGears, s
     return true;
 }
 
-const Vec2* TouchDriving::Holding(std::span<const Vec2> fingers, Vec2 last, Vec2 centre, float reach)
+const Vec2* TouchDriving::DragFinger(std::span<const Vec2> fingers, bool held, Vec2 last, Vec2 centre, float radius,
+                                     float reach)
 {
+    if (!held) {
+        const Vec2* landed = nullptr;
+        for (const Vec2& f : fingers)
+            if (Distance(f, centre) <= radius) landed = &f;
+        return landed;
+    }
     const Vec2* best = nullptr;
     float bestDistance = 0;
     for (const Vec2& f : fingers) {
@@ -289,14 +296,8 @@ float TouchDriving::PressWheel(std::span<const Vec2> fingers, float dt)
     TouchControl& wheel = At(TouchControlId::Wheel);
     const Vec2 c = Centre(wheel.rect);
     const float r = wheel.rect.w / 2;
-    const Vec2* finger = nullptr;
-    if (m_wheelHeld) {
-        // A finger that slides off the rim keeps turning it.
-        finger = Holding(fingers, m_wheelFinger, c, r * 1.8f);
-    } else {
-        for (const Vec2& f : fingers)
-            if (Distance(f, c) <= r) finger = &f;
-    }
+    // A finger that slides off the rim keeps turning it.
+    const Vec2* finger = DragFinger(fingers, m_wheelHeld, m_wheelFinger, c, r, r * 1.8f);
     if (finger) {
         // Near the middle a small slip is a large angle; only a finger out towards the rim turns it.
         if (m_wheelHeld && Distance(*finger, c) > r * 0.2f && Distance(m_wheelFinger, c) > r * 0.2f) {
@@ -323,13 +324,7 @@ float TouchDriving::PressStick(std::span<const Vec2> fingers)
     TouchControl& stick = At(TouchControlId::Stick);
     const Vec2 c = Centre(stick.rect);
     const float r = stick.rect.w / 2, travel = r * kStickTravel;
-    const Vec2* finger = nullptr;
-    if (m_stickHeld) {
-        finger = Holding(fingers, m_stickFinger, c, r * 3);
-    } else {
-        for (const Vec2& f : fingers)
-            if (Distance(f, c) <= r) finger = &f;
-    }
+    const Vec2* finger = DragFinger(fingers, m_stickHeld, m_stickFinger, c, r, r * 3);
     m_stickHeld = finger != nullptr;
     m_stickOffset = {};
     if (finger) {

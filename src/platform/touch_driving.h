@@ -94,9 +94,10 @@ private:
     /// Lays the controls out once; `slideOverGauges` lets the steering take the gauges' place before
     /// it moves up. False when the gauges then find no gap wide enough.
     bool Arrange(const Screen& screen, bool nitro, bool manualGears, std::span<const CanvasItem> sceneItems, bool slideOverGauges);
-    /// The finger of `fingers` that holds a drag control last seen at `last`, within `reach` of
-    /// `centre`; null when it let go.
-    static const Vec2* Holding(std::span<const Vec2> fingers, Vec2 last, Vec2 centre, float reach);
+    /// The finger on a drag control of `radius` round `centre`: while `held`, the one nearest to
+    /// where it was last seen (`last`) within `reach`; else one that lands on the control. Null
+    /// when there is none.
+    static const Vec2* DragFinger(std::span<const Vec2> fingers, bool held, Vec2 last, Vec2 centre, float radius, float reach);
     float PressWheel(std::span<const Vec2> fingers, float dt);
     float PressStick(std::span<const Vec2> fingers);
     VehicleController* m_car = nullptr;

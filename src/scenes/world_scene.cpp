@@ -71,6 +71,19 @@ GameObject* Block(Scene& scene, std::string name, MeshKind kind, Vec3 size, Vec3
     return o;
 }
 
+/// A generated mesh of the city shown at `at` under `parent`.
+GameObject* ShowMesh(Scene& scene, const char* name, GameObject* parent, Vec3 at, const Mesh& mesh, const MaterialPtr& paint,
+                     bool shadows)
+{
+    GameObject* o = scene.CreateObject(name, parent);
+    o->localPosition = at;
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->materials = {paint};
+    r->castShadows = shadows;
+    return o;
+}
+
 /// The driving-scene loader with its spawn point and the driving screen: fuel bar, equipment
 /// controls, the out-of-fuel panel and the brake control the hold mode presses.
 void BuildDrivingLoader(Scene& scene)
@@ -247,15 +260,7 @@ void BuildRoads(Scene& scene, const CityPlan& plan)
     for (int i = 0; i <= plan.blocks; ++i)
         for (int j = 0; j <= plan.blocks; ++j) {
             const Vec3 centre{-half + float(i) * plan.blockSize, 0, -half + float(j) * plan.blockSize};
-            auto show = [&](const char* name, const Mesh& mesh, const MaterialPtr& paint) {
-                GameObject* x = scene.CreateObject(name, roads);
-                x->localPosition = centre;
-                auto* r = x->AddComponent<MeshRenderer>();
-                r->mesh = mesh;
-                r->materials = {paint};
-                r->castShadows = false;
-            };
-            show("Crossing", crossings, roadPaint);
+            ShowMesh(scene, "Crossing", roads, centre, crossings, roadPaint, false);
             using Signs = city_props::JunctionSigns;
             Signs signs;
             const bool into[4] = {j > 0, j < last, i > 0, i < last}, outOf[4] = {j < last, j > 0, i < last, i > 0};
@@ -270,7 +275,7 @@ void BuildRoads(Scene& scene, const CityPlan& plan)
             }
             auto mesh = signMeshes.find(signs.Key());
             if (mesh == signMeshes.end()) mesh = signMeshes.emplace(signs.Key(), city_props::JunctionSignsMesh(signs, plan.roadWidth)).first;
-            show("Signs", mesh->second, signPaint);
+            ShowMesh(scene, "Signs", roads, centre, mesh->second, signPaint, false);
         }
     // The lots' own signs at their mouths: car parks a parking sign, forecourts a way in and out.
     std::map<std::pair<bool, float>, Mesh> lotSigns;
@@ -278,12 +283,7 @@ void BuildRoads(Scene& scene, const CityPlan& plan)
         const std::pair<bool, float> key{lot.kind == "parking", lot.size};
         auto mesh = lotSigns.find(key);
         if (mesh == lotSigns.end()) mesh = lotSigns.emplace(key, city_props::LotSignsMesh(key.first, key.second)).first;
-        GameObject* x = scene.CreateObject("Lot Signs", roads);
-        x->localPosition = lot.centre;
-        auto* r = x->AddComponent<MeshRenderer>();
-        r->mesh = mesh->second;
-        r->materials = {signPaint};
-        r->castShadows = false;
+        ShowMesh(scene, "Lot Signs", roads, lot.centre, mesh->second, signPaint, false);
     }
 }
 
@@ -373,14 +373,6 @@ void BuildBlocks(Scene& scene, const CityPlan& plan)
     const Mesh kerbstones = city_props::Kerbstones(footprint + 6), roof = city_props::Roof(footprint);
     const Mesh trunks = city_props::TreeTrunks(footprint), crowns = city_props::TreeCrowns(footprint);
     std::map<int, Mesh> windows;
-    auto show = [&](const char* name, GameObject* parent, Vec3 at, const Mesh& mesh, const MaterialPtr& paint, bool shadows) {
-        GameObject* o = scene.CreateObject(name, parent);
-        o->localPosition = at;
-        auto* r = o->AddComponent<MeshRenderer>();
-        r->mesh = mesh;
-        r->materials = {paint};
-        r->castShadows = shadows;
-    };
     for (int bx = 0; bx < plan.blocks; ++bx)
         for (int bz = 0; bz < plan.blocks; ++bz) {
             if (plan.IsLot(bx, bz)) continue;
@@ -395,13 +387,13 @@ void BuildBlocks(Scene& scene, const CityPlan& plan)
             b->SetParent(city);
             b->tag = "Building";
             b->AddComponent<Collider>()->size = {footprint, height, footprint};
-            show("Kerbstones", city, {x, 0, z}, kerbstones, kerbPaint, false);
-            show("Roof", b, {0, height / 2, 0}, roof, roofPaint, true);
+            ShowMesh(scene, "Kerbstones", city, {x, 0, z}, kerbstones, kerbPaint, false);
+            ShowMesh(scene, "Roof", b, {0, height / 2, 0}, roof, roofPaint, true);
             const int look = int(height) * 4 + (bx + bz) % 3;
             if (!windows.count(look)) windows[look] = city_props::LitWindows(footprint, height, unsigned(look));
-            show("Windows", b, {}, windows[look], litWindows, false);
-            show("Trees", city, {x, 0.15f, z}, trunks, bark, true);
-            show("Crowns", city, {x, 0.15f, z}, crowns, leaves, true);
+            ShowMesh(scene, "Windows", b, {}, windows[look], litWindows, false);
+            ShowMesh(scene, "Trees", city, {x, 0.15f, z}, trunks, bark, true);
+            ShowMesh(scene, "Crowns", city, {x, 0.15f, z}, crowns, leaves, true);
         }
     auto concrete = Paint("Concrete", {0.7f, 0.7f, 0.7f, 1});
     const float edge = half + plan.roadWidth / 2 + 1;

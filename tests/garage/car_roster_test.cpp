@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "core/keys.h"
@@ -13,24 +11,14 @@
 #include "platform/physics.h"
 #include "scenes/car_models.h"
 #include "scenes/car_roster.h"
+#include "scenes/shipped_roster.h"
 
 namespace sg {
 namespace {
 
-std::vector<CarSpec> GameRoster()
-{
-    std::ifstream in(std::string(SG_ASSET_DIR) + "/cars.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto roster = ParseRoster(text.str(), error);
-    EXPECT_TRUE(roster) << error;
-    return roster ? *roster : std::vector<CarSpec>{};
-}
-
 TEST(CarRoster, TheGameRosterIsAPlayableProgression)
 {
-    const std::vector<CarSpec> roster = GameRoster();
+    const std::vector<CarSpec> roster = test::ShippedRoster();
     ASSERT_GE(roster.size(), 26u) << "the slot at 0, cars beyond the migrated index 23";
     // Index 0 is never shown; it is the first car again under the same item name.
     EXPECT_EQ(roster[0].ItemName, roster[1].ItemName);
@@ -118,7 +106,7 @@ TEST(CarModel, CarriesWhatTheGameLooksUp)
     EXPECT_EQ(hub.record().ContentPos, car->FindDescendant(car_anchor::kContentPos));
 
     // Each model has its own eight paint slots, named after it and shared by its copies.
-    const CarSpec rook = GameRoster()[1];
+    const CarSpec rook = test::ShippedRoster()[1];
     const CarMaterials materials = MakeCarMaterials(rook);
     std::set<std::string> names;
     for (const MaterialPtr& slot : materials.PaintSlots()) names.insert(slot->name);

@@ -1,28 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <tuple>
 
 #include "platform/mesh_shapes.h"
 #include "scenes/car_mesh.h"
 #include "scenes/car_roster.h"
+#include "scenes/shipped_roster.h"
 
 namespace sg {
 namespace {
-
-std::vector<CarSpec> GameRoster()
-{
-    std::ifstream in(std::string(SG_ASSET_DIR) + "/cars.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto roster = ParseRoster(text.str(), error);
-    EXPECT_TRUE(roster) << error;
-    return roster ? *roster : std::vector<CarSpec>{};
-}
 
 Vec3 Pos(const MeshVertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
 Vec3 Nrm(const MeshVertex& v) { return {v.normal[0], v.normal[1], v.normal[2]}; }
@@ -45,7 +33,7 @@ float WindingAgreement(const MeshData& m)
 TEST(CarMesh, EveryStyleIsClosedOutwardWithinItsBoxAndBudget)
 {
     std::map<BodyStyle, const CarSpec*> styles;
-    const std::vector<CarSpec> roster = GameRoster();
+    const std::vector<CarSpec> roster = test::ShippedRoster();
     for (const CarSpec& spec : roster) styles.emplace(spec.style, &spec);
     ASSERT_EQ(styles.size(), 7u) << "hatch, sedan, coupe, SUV, pickup, van and sports car all in the roster";
 

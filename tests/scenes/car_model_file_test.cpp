@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "backends/gltf/gltf_models.h"
@@ -13,19 +11,14 @@
 #include "scenes/car_mesh.h"
 #include "scenes/car_model_file.h"
 #include "scenes/car_roster.h"
+#include "scenes/shipped_roster.h"
 
 namespace sg {
 namespace {
 
 CarSpec RosterCar(std::string_view name)
 {
-    std::ifstream in(std::string(SG_ASSET_DIR) + "/cars.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto roster = ParseRoster(text.str(), error);
-    EXPECT_TRUE(roster) << error;
-    for (const CarSpec& spec : roster ? *roster : std::vector<CarSpec>{})
+    for (const CarSpec& spec : test::ShippedRoster())
         if (spec.name == name) return spec;
     ADD_FAILURE() << "no " << name;
     return {};

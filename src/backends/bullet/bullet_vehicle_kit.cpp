@@ -151,15 +151,20 @@ struct BulletVehicleKit::Impl {
     {
         Collider* c = s.collider.get();
         SetInWorld(s, c && Live(*c));
-        if (!s.inWorld) return;
-        const GameObject& o = c->gameObject();
+        if (s.inWorld) FollowObject(s, *c);
+    }
+
+    /// A fixed static or trigger that game code moved is put where its object now is.
+    template <class Mirrored> void FollowObject(Mirrored& m, const Collider& c)
+    {
+        const GameObject& o = c.gameObject();
         const Vec3 p = o.Position();
         const Quat q = o.Rotation();
-        if (p == s.position && q == s.rotation) return;
-        s.position = p;
-        s.rotation = q;
-        s.object->setWorldTransform(PoseOf(*c));
-        world.updateSingleAabb(s.object.get());
+        if (p == m.position && q == m.rotation) return;
+        m.position = p;
+        m.rotation = q;
+        m.object->setWorldTransform(PoseOf(c));
+        world.updateSingleAabb(m.object.get());
     }
 
     void SyncTrigger(TriggerBody& t)
@@ -177,15 +182,7 @@ struct BulletVehicleKit::Impl {
             else world.removeCollisionObject(t.object.get());
             t.inWorld = in;
         }
-        if (!in) return;
-        GameObject& o = c->gameObject();
-        const Vec3 p = o.Position();
-        const Quat q = o.Rotation();
-        if (p == t.position && q == t.rotation) return;
-        t.position = p;
-        t.rotation = q;
-        t.object->setWorldTransform(PoseOf(*c));
-        world.updateSingleAabb(t.object.get());
+        if (in) FollowObject(t, *c);
     }
 
     void Watch()
