@@ -1,6 +1,7 @@
 #include "platform/widgets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -116,6 +117,12 @@ SafeInsets AnchoringInsets(const GameObject& object, const Screen& screen)
 }
 
 } // namespace
+
+std::uint64_t Widget::NextSerial()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 UiRect Widget::CanvasRect() const
 {

@@ -3,6 +3,7 @@
 // active flag. Controls bind to described operations by name, so a button press runs exactly what
 // the script runner's `call` would run.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,13 @@ public:
     /// Moves the widget so that its canvas rectangle starts at `canvasX`, `canvasY` (a widget that
     /// follows a place in the world).
     void PlaceOnCanvas(float canvasX, float canvasY);
+    /// Unique for the run: a widget made where a destroyed one stood (a reloaded screen) is still
+    /// a new widget to the user interface, which keys its entrances by it.
+    std::uint64_t Serial() const { return m_serial; }
+
+private:
+    std::uint64_t m_serial = NextSerial();
+    static std::uint64_t NextSerial();
 };
 
 /// Where a rectangle designed inside a parent of `designedW` x `designedH` lies once the parent

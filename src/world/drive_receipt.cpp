@@ -37,7 +37,8 @@ std::string Signed(std::int64_t v) { return (v > 0 ? "+" : "") + std::to_string(
 
 std::string ReceiptAmount(std::int64_t money, std::int64_t gems)
 {
-    return gems == 0 ? Signed(money) : Signed(money) + "   " + Signed(gems) + " gems";
+    if (gems == 0) return Signed(money);
+    return Signed(money) + "   " + Signed(gems) + (gems == 1 || gems == -1 ? " gem" : " gems");
 }
 
 std::string_view ReceiptCaption(WalletReason reason)

@@ -39,7 +39,7 @@ struct Receipt {
 
 /// The caption of a receipt line ("Drift segments", "Fuel", ...).
 std::string_view ReceiptCaption(WalletReason reason);
-/// A receipt row's amount: "+120", or "+120   -3 gems" when gems changed too.
+/// A receipt row's amount: "+120", or "+120   -3 gems" (or "+1 gem") when gems changed too.
 std::string ReceiptAmount(std::int64_t money, std::int64_t gems);
 
 class DriveReceipt : public Component {

@@ -84,7 +84,7 @@ TEST(PersianCaptions, MessagesMadeWhilePlayingHaveTheirPersianTexts)
     ASSERT_EQ(tune->skippedParts.size(), 14u);
     std::vector<std::string> messages = {tune->MessageTxt->text};
     for (std::int64_t money : {120, 0, -40})
-        for (int gems : {2, -3}) messages.push_back(ReceiptAmount(money, gems));
+        for (int gems : {1, 2, -1, -3}) messages.push_back(ReceiptAmount(money, gems));
     for (const std::string& message : messages) {
         const std::string& shown = ShownCaption(message);
         EXPECT_FALSE(HasLatinLetter(shown)) << message << "\nshows as\n" << shown;

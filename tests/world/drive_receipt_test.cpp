@@ -1,6 +1,8 @@
 // The drive's receipt: the lines add up to every change heard, survive being stored, and a stored
-// text that is not a receipt reads as none rather than as someone else's numbers.
+// text that is not a receipt reads as none rather than as someone else's numbers; one gem is "gem".
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "world/drive_receipt.h"
 
@@ -35,6 +37,12 @@ TEST(Receipt, ATextThatIsNotAReceiptReadsAsNone)
         SCOPED_TRACE(text);
         EXPECT_TRUE(Receipt::Parse(text).Empty());
     }
+}
+
+TEST(Receipt, AnAmountSaysGemForOneGem)
+{
+    const std::pair<int, const char*> cases[] = {{0, "+120"}, {1, "+120   +1 gem"}, {-1, "+120   -1 gem"}, {2, "+120   +2 gems"}, {-3, "+120   -3 gems"}};
+    for (const auto& [gems, text] : cases) EXPECT_EQ(ReceiptAmount(120, gems), text);
 }
 
 } // namespace

@@ -205,7 +205,7 @@ private:
     void DrawDial(ImDrawList* dl, ImVec2 centre, float radius, float value, float top, float redFrom, int major, int minor,
                   float labelEvery, float labelScale);
     /// How far a widget is into its entrance (0 just shown .. 1 settled); once a frame per widget.
-    float Entrance(const void* widget);
+    float Entrance(const Widget& widget);
     /// Fades and lifts what was drawn from vertex `first` on, by the entrance `t`.
     void Enter(ImDrawList* dl, int first, float t) const;
     void DrawInspector(Engine& engine);
@@ -228,7 +228,7 @@ private:
     struct Appearance {
         std::int64_t first = 0, last = -10;
     };
-    std::unordered_map<const void*, Appearance> m_appear;
+    std::unordered_map<std::uint64_t, Appearance> m_appear;
     std::unordered_map<const InputField*, std::string> m_editBuffers;
     std::unordered_map<const InputField*, EditCache> m_edits;
     Ref<Component> m_scriptField;
@@ -440,7 +440,7 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, bool interactive)
                             py < item.rect.y + item.rect.h;
         const int firstVertex = dl->VtxBuffer.Size;
         DrawItem(item, interactive && !dragging && (int(i) == target || !inside));
-        if (const float t = Entrance(item.widget); t < 1) Enter(dl, firstVertex, t);
+        if (const float t = Entrance(*item.widget); t < 1) Enter(dl, firstVertex, t);
     }
     for (const CanvasItem& item : m_items)
         if (item.kind == WidgetKind::ScrollView) DrawScrollBar(dl, item);
@@ -468,10 +468,10 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, bool interactive)
             it = m_frame - it->second.frame > 600 ? m_edits.erase(it) : std::next(it);
 }
 
-float Ui::Entrance(const void* widget)
+float Ui::Entrance(const Widget& widget)
 {
     // A panel and everything on it come in together, because they appear in the same frame.
-    Appearance& a = m_appear[widget];
+    Appearance& a = m_appear[widget.Serial()];
     if (a.last < m_frame - 1) a.first = m_frame;
     a.last = m_frame;
     return std::min(1.0f, float(m_frame - a.first) / float(kEntranceFrames));
