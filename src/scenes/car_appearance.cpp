@@ -195,9 +195,9 @@ void DecorateCarAppearance(GameObject& root, const CarModelParts& parts)
 
     GameObject* low = root.FindChild(car_anchor::kInterior);
     GameObject* detail = root.FindChild(car_anchor::kInteriorDetail);
+    // The switch panel stands on the dash's face over the centre stack, facing the driver.
     if (GameObject* dash = root.FindChild(car_anchor::kDashboard)) {
-        const Vec3 size = dash->GetComponent<MeshRenderer>() ? dash->GetComponent<MeshRenderer>()->mesh.size : Vec3{1.3f, 0.12f, 0.25f};
-        GameObject* panel = Box(*dash, "DashboardBtns", {size.x * 0.15f, size.y * 0.5f + 0.01f, 0}, {0.32f, 0.02f, 0.08f}, m.dashboardBtns);
+        GameObject* panel = Box(*dash, "DashboardBtns", {0, -0.06f, -0.129f}, {0.2f, 0.045f, 0.01f}, m.dashboardBtns);
         panel->GetComponent<MeshRenderer>()->mesh.kind = MeshKind::Box;
     }
 

@@ -440,84 +440,201 @@ void AddTurnedBox(MeshData& into, const Vec3& centre, const Vec3& size, float be
     Append(into, box);
 }
 
-/// The seats, upholstered in the interior paint; the detailed ones with headrests. They stay a
-/// little inside the catalogue's seats, which cover them when fitted.
+/// A bevelled box turned by `turn` about `pivot`, its centre `offset` from the pivot before turning.
+void AddPivotedBox(MeshData& into, const Vec3& pivot, const Vec3& offset, const Vec3& size, float bevel, const Quat& turn)
+{
+    AddTurnedBox(into, pivot + turn * offset, size, bevel, turn);
+}
+
+/// The seats, upholstered in the interior paint. Seen from outside through the windows plain
+/// boxes do; the detailed ones have side bolsters, a reclined back and a headrest on posts. They
+/// stay a little inside the catalogue's seats, which cover them when fitted.
 MeshData Seats(const BodyLines& lines, bool rearBench, bool detailed)
 {
     const CarBodyShape& b = lines.b;
     MeshData m;
-    // Seen from outside through the windows the plain boxes do; inside, the edges are rounded.
-    auto box = [&](const Vec3& at, const Vec3& size) {
-        if (detailed) AddBevelBox(m, at, size, 0.02f);
-        else AddBox(m, at, size);
-    };
-    auto seat = [&](Vec3 at, float width, float depth, float backMax, float backBehind) {
-        box(at + Vec3{0, 0.06f, 0}, {width, 0.07f, depth});
-        const float base = at.y + 0.07f, backZ = at.z - backBehind;
-        const float ceiling = b.beltLine + lines.Room(backZ - 0.04f) - 0.04f;
+    // The back leans 12 degrees; its top is kept under the roof lining.
+    const Quat recline = Quat::Euler(detailed ? -12.0f : 0.0f, 0, 0);
+    auto seat = [&](Vec3 at, float width, float depth, float backMax, float backBehind, bool bench) {
+        const float base = at.y + 0.095f, backZ = at.z - backBehind;
+        const float ceiling = b.beltLine + lines.Room(backZ - 0.08f) - 0.05f;
         const float back = std::clamp(ceiling - base, 0.12f, backMax);
-        box({at.x, base + back * 0.5f, backZ}, {width, back, 0.065f});
-        return std::pair{base + back, ceiling};
+        if (!detailed) {
+            AddBox(m, at + Vec3{0, 0.06f, 0}, {width, 0.07f, depth});
+            AddBox(m, {at.x, base + back * 0.5f, backZ}, {width, back, 0.065f});
+            return std::pair{base + back, ceiling};
+        }
+        // Cushion with a rolled front edge and raised bolsters along its sides.
+        AddBevelBox(m, at + Vec3{0, 0.055f, -0.01f}, {width - 0.02f, 0.07f, depth - 0.02f}, 0.025f);
+        AddTurnedBox(m, at + Vec3{0, 0.07f, depth * 0.5f - 0.035f}, {0.07f, 0.06f, width - 0.03f}, 0.025f, Quat::Euler(0, 90, 0));
+        const Vec3 pivot{at.x, base - 0.02f, backZ};
+        AddPivotedBox(m, pivot, {0, back * 0.5f, 0}, {width - 0.04f, back, 0.075f}, 0.025f, recline);
+        if (!bench)
+            for (float side : {-1.0f, 1.0f}) {
+                AddBevelBox(m, at + Vec3{side * (width * 0.5f - 0.04f), 0.1f, 0}, {0.08f, 0.06f, depth * 0.86f}, 0.025f);
+                AddPivotedBox(m, pivot, {side * (width * 0.5f - 0.035f), back * 0.42f, 0.045f}, {0.07f, back * 0.8f, 0.1f}, 0.025f, recline);
+            }
+        const Vec3 top = pivot + recline * Vec3{0, back, 0};
+        return std::pair{top.y, ceiling};
+    };
+    // A headrest on two posts above the back's top.
+    auto headrest = [&](float x, float backTop, float z, float width) {
+        const Vec3 top = Vec3{x, backTop, z} + recline * Vec3{0, 0.03f, 0};
+        for (float side : {-1.0f, 1.0f}) AddTurnedBox(m, top + Vec3{side * width * 0.28f, 0.02f, 0}, {0.014f, 0.06f, 0.014f}, 0.004f, recline);
+        AddPivotedBox(m, top, {0, 0.1f, 0.01f}, {width, 0.13f, 0.075f}, 0.03f, recline);
     };
     const Vec3 left = CarFrontSeat(b);
     for (float side : {-1.0f, 1.0f}) {
         const Vec3 at{side * -left.x, left.y, left.z};
-        const auto [top, ceiling] = seat(at, 0.4f, 0.4f, 0.46f, 0.2f);
-        if (detailed && top + 0.15f < ceiling) AddBevelBox(m, {at.x, top + 0.08f, at.z - 0.2f}, {0.22f, 0.12f, 0.06f}, 0.02f);
+        const auto [top, ceiling] = seat(at, 0.44f, 0.44f, 0.5f, 0.2f, false);
+        if (detailed && top + 0.17f < ceiling) headrest(at.x, top, at.z - 0.2f + (top - at.y) * 0.2f, 0.24f);
     }
     if (rearBench) {
         const Vec3 at = CarRearSeat(b);
-        const auto [top, ceiling] = seat(at, 0.96f, 0.33f, 0.36f, 0.17f);
-        if (detailed && top + 0.13f < ceiling)
-            for (float side : {-1.0f, 1.0f}) AddBevelBox(m, {side * 0.28f, top + 0.07f, at.z - 0.17f}, {0.2f, 0.1f, 0.05f}, 0.02f);
+        const auto [top, ceiling] = seat(at, 0.98f, 0.36f, 0.4f, 0.17f, true);
+        if (detailed && top + 0.15f < ceiling)
+            for (float side : {-1.0f, 1.0f}) headrest(side * 0.28f, top, at.z - 0.17f + (top - at.y) * 0.2f, 0.22f);
     }
     return m;
 }
 
-/// The detailed cabin's panels (door cards, armrests, centre console, knee panel, centre stack,
-/// gauge hood), the door cards' inserts in the interior paint, and its dark bits (vents, steering
-/// column, gear lever, pedals, door pulls).
-void CabinPanels(const BodyLines& lines, MeshData& panels, MeshData& upholstery, MeshData& dark)
+/// Where the gauge face stands, car space, and its size: in the binnacle that bulges out of the
+/// dashboard in front of the driver, seen over the steering wheel's rim.
+struct GaugeFace {
+    Vec3 centre;
+    float width, height;
+};
+GaugeFace GaugeFaceOf(const BodyLines& lines)
+{
+    const CarBodyShape& b = lines.b;
+    const float eye = CarDriverEye(b).y - b.beltLine;
+    const float height = std::clamp(eye - 0.14f, 0.06f, 0.1f);
+    return {{-b.width * 0.2f, b.beltLine + 0.045f + height * 0.5f, CarDashZ(b) - 0.168f}, 0.22f, height};
+}
+
+/// The dashboard, in the "Dashboard" object's space (0.05 m over the belt at CarDashZ): a rounded
+/// top running from the windscreen's foot to a lip over the driver's knees, then the face
+/// stepping in underneath, across the cabin from door card to door card.
+MeshData DashboardShape(const BodyLines& lines)
+{
+    const CarBodyShape& b = lines.b;
+    const float dashZ = CarDashZ(b);
+    const float run = lines.p.wsRun * b.cabinLength;
+    // How far forward the windscreen is at height h over the belt, from the dash's middle.
+    const auto glass = [&](float h) { return lines.wsBase - h / std::max(b.cabinHeight, 0.1f) * run - dashZ; };
+    const std::vector<std::pair<float, float>> profile = {
+        {glass(0.02f) - 0.01f, 0.02f},
+        {std::min(glass(0.085f) - 0.012f, 0.06f), 0.085f},
+        {std::max(-0.05f, std::min(glass(0.105f) - 0.012f, 0.0f)), 0.105f},
+        {-0.07f, 0.11f},
+        {-0.115f, 0.1f},
+        {-0.135f, 0.075f},
+        {-0.132f, 0.03f},
+        {-0.118f, -0.04f},
+        {-0.09f, -0.075f},
+        {glass(0.02f) - 0.03f, -0.06f},
+    };
+    const float half = lines.HalfWidth(dashZ) * kOpening - 0.02f;
+    const float up = 0.05f;
+    std::vector<std::vector<Vec3>> sections;
+    for (float x : {-half, half}) {
+        std::vector<Vec3> ring;
+        for (const auto& [z, h] : profile) ring.push_back({x, h - up, z});
+        sections.push_back(std::move(ring));
+    }
+    MeshData m;
+    const Vec3 centre{0, 0.02f - up, -0.05f};
+    AddLoft(m, sections, [&](std::size_t) { return centre; });
+    AddCap(m, sections[0], {-1, 0, 0});
+    AddCap(m, sections[1], {1, 0, 0});
+    return m;
+}
+
+/// The gauge face in the "Killometer" object's space: one quad facing the driver, the picture
+/// upright on it, leaning back a little.
+MeshData GaugeFaceQuad(const GaugeFace& face)
+{
+    MeshData m;
+    MeshBuilder q(m);
+    const float hw = face.width * 0.5f, hh = face.height * 0.5f, lean = face.height * 0.15f;
+    q.FlatQuad({-hw, hh, lean}, {hw, hh, lean}, {hw, -hh, -lean}, {-hw, -hh, -lean}, {0, 0.15f, -1});
+    return m;
+}
+
+/// The detailed cabin: the upper trim (`panels`, dashboard paint), door cards,
+/// knee panels and console sides in the lighter cabin trim (`light`), the door cards' inserts and
+/// the console's armrest in the interior paint (`upholstery`), and the dark bits (the binnacle,
+/// vents, speakers, steering column, gear lever, pedals, door pulls).
+void CabinPanels(const BodyLines& lines, bool rearBench, MeshData& panels, MeshData& light, MeshData& upholstery, MeshData& dark)
 {
     const CarBodyShape& b = lines.b;
     const float belt = b.beltLine;
     const float dashZ = CarDashZ(b), dashBack = dashZ - 0.125f;
     const Vec3 seat = CarFrontSeat(b);
     const float wellX = lines.HalfWidth(dashZ) * kOpening;
-    // Door cards from behind the front seats to the dash, with an armrest and a pull.
-    const float doorFrom = seat.z - 0.3f, doorTo = dashBack;
+    // Door cards from the dash back past the seats (and along the rear seat on four-door cars):
+    // a sill cap, a fabric insert, an armrest with a pull, a speaker low at the front.
+    auto doorCard = [&](float side, float from, float to, bool front) {
+        const float mid = (from + to) * 0.5f, length = to - from;
+        const float x = side * (lines.HalfWidth(mid) * kOpening - 0.018f);
+        const float floor = lines.WellFloor(mid);
+        AddBevelBox(light, {x, (floor + belt) * 0.5f, mid}, {0.03f, belt - floor, length}, 0.01f);
+        AddBevelBox(panels, {x - side * 0.012f, belt - 0.005f, mid}, {0.05f, 0.03f, length}, 0.012f);
+        AddBox(upholstery, {x - side * 0.017f, belt - 0.15f, mid}, {0.006f, 0.12f, length * 0.78f});
+        AddBevelBox(panels, {x - side * 0.045f, belt - 0.23f, mid + length * 0.05f}, {0.06f, 0.035f, length * 0.45f}, 0.012f);
+        AddBevelBox(dark, {x - side * 0.02f, belt - 0.06f, to - 0.12f}, {0.015f, 0.025f, 0.08f}, 0.006f);
+        if (front) AddBevelBox(dark, {x - side * 0.017f, floor + 0.11f, to - 0.14f}, {0.008f, 0.13f, 0.13f}, 0.035f);
+    };
+    const float doorFrom = seat.z - 0.35f, doorTo = dashBack;
     for (float side : {-1.0f, 1.0f}) {
-        const float x = side * (lines.HalfWidth(seat.z) * kOpening - 0.018f);
-        const float floor = lines.WellFloor(seat.z);
-        AddBevelBox(panels, {x, (floor + belt) * 0.5f, (doorFrom + doorTo) * 0.5f}, {0.03f, belt - floor, doorTo - doorFrom}, 0.01f);
-        AddBox(upholstery, {x - side * 0.017f, belt - 0.2f, (doorFrom + doorTo) * 0.5f}, {0.006f, 0.14f, (doorTo - doorFrom) * 0.8f});
-        AddBevelBox(panels, {x - side * 0.045f, belt - 0.12f, seat.z + 0.05f}, {0.07f, 0.035f, 0.3f}, 0.012f);
-        AddBevelBox(dark, {x - side * 0.02f, belt - 0.04f, seat.z + 0.32f}, {0.015f, 0.025f, 0.1f}, 0.006f);
+        doorCard(side, doorFrom, doorTo, true);
+        if (rearBench) {
+            const float rearFrom = std::max(CarRearSeat(b).z - 0.3f, lines.rwBase + 0.05f);
+            if (doorFrom - rearFrom > 0.2f) doorCard(side, rearFrom, doorFrom - 0.01f, false);
+        }
     }
-    // The console between the front seats, up to just under the gear lever.
-    const float consoleFrom = seat.z - 0.15f, consoleTo = dashBack + 0.02f;
+    // The console between the front seats, up to just under the gear lever, with an armrest.
+    const float consoleFrom = seat.z - 0.2f, consoleTo = dashBack + 0.02f;
     const float consoleFloor = lines.WellFloor(consoleFrom);
-    AddBevelBox(panels, {0, (consoleFloor + belt - 0.08f) * 0.5f, (consoleFrom + consoleTo) * 0.5f},
-                {0.17f, belt - 0.08f - consoleFloor, consoleTo - consoleFrom}, 0.02f);
+    AddBevelBox(light, {0, (consoleFloor + belt - 0.1f) * 0.5f, (consoleFrom + consoleTo) * 0.5f},
+                {0.19f, belt - 0.1f - consoleFloor, consoleTo - consoleFrom}, 0.02f);
+    AddBevelBox(upholstery, {0, belt - 0.085f, consoleFrom + 0.14f}, {0.17f, 0.04f, 0.26f}, 0.015f);
+    AddBevelBox(panels, {0, belt - 0.1f, (consoleFrom + 0.3f + consoleTo) * 0.5f}, {0.2f, 0.012f, consoleTo - consoleFrom - 0.3f}, 0.005f);
     const Vec3 lever{0, belt - 0.05f, b.cabinZ + b.cabinLength * 0.15f};
     AddBox(dark, lever + Vec3{0, 0.02f, 0}, {0.012f, 0.05f, 0.012f});
     AddBevelBox(dark, lever + Vec3{0, 0.05f, 0}, {0.028f, 0.04f, 0.028f}, 0.008f);
-    AddBox(dark, lever + Vec3{0, -0.005f, 0}, {0.07f, 0.01f, 0.09f});
+    AddBevelBox(dark, lever + Vec3{0, -0.04f, 0}, {0.08f, 0.012f, 0.1f}, 0.01f);
     // Under the dash: knee panels across the car and the centre stack down to the floor.
-    AddBevelBox(panels, {0, belt - 0.065f, dashBack + 0.05f}, {wellX * 2 - 0.04f, 0.11f, 0.1f}, 0.02f);
+    AddBevelBox(light, {0, belt - 0.085f, dashBack + 0.05f}, {wellX * 2 - 0.04f, 0.1f, 0.1f}, 0.03f);
     const float stackFloor = lines.WellFloor(dashZ);
-    AddBevelBox(panels, {0, (stackFloor + belt) * 0.5f, dashBack + 0.07f}, {0.26f, belt - stackFloor, 0.14f}, 0.02f);
-    // The hood over the gauges, and four vents on the dash's face.
-    const float gaugeX = -b.width * 0.2f, dashTop = belt + 0.11f;
-    AddBevelBox(panels, {gaugeX, dashTop + 0.075f, dashZ - 0.02f}, {0.36f, 0.025f, 0.16f}, 0.01f);
-    for (float side : {-1.0f, 1.0f}) AddBevelBox(panels, {gaugeX + side * 0.17f, dashTop + 0.035f, dashZ - 0.02f}, {0.02f, 0.07f, 0.14f}, 0.006f);
-    for (float x : {-b.width * 0.36f, -0.07f, 0.07f, b.width * 0.36f}) AddBox(dark, {x, belt + 0.06f, dashBack - 0.002f}, {0.1f, 0.04f, 0.01f});
+    AddBevelBox(panels, {0, (stackFloor + belt - 0.04f) * 0.5f, dashBack + 0.075f}, {0.24f, belt - 0.04f - stackFloor, 0.14f}, 0.02f);
+    // The binnacle round the gauge face: a rounded hood bulging out of the dash's face.
+    const GaugeFace face = GaugeFaceOf(lines);
+    {
+        const float base = face.centre.y - face.height * 0.5f - 0.02f, rx = face.width * 0.5f + 0.04f, ry = face.height + 0.045f;
+        auto ring = [&](float z, float scale) {
+            std::vector<Vec3> r;
+            for (int i = 0; i <= 10; ++i) {
+                const float a = float(i) / 10.0f * 3.14159265f;
+                const float c = std::cos(a), s = std::sin(a);
+                r.push_back({face.centre.x + rx * scale * std::copysign(std::sqrt(std::abs(c)), c), base + ry * scale * std::sqrt(std::max(s, 0.0f)), z});
+            }
+            return r;
+        };
+        const std::vector<std::vector<Vec3>> sections = {ring(face.centre.z - 0.012f, 1.0f), ring(dashZ - 0.02f, 0.85f)};
+        const Vec3 centre{face.centre.x, base + ry * 0.4f, 0};
+        AddLoft(dark, sections, [&](std::size_t s) { return Vec3{centre.x, centre.y, sections[s][0].z}; });
+        AddCap(dark, sections[0], {0, 0, -1});
+    }
+    // Vents on the dash's face, two at the ends and two in the middle above the switches.
+    for (float x : {-b.width * 0.36f, -0.075f, 0.075f, b.width * 0.36f})
+        if (std::abs(x - face.centre.x) > face.width * 0.5f + 0.1f) AddBevelBox(dark, {x, belt + 0.055f, dashZ - 0.135f}, {0.11f, 0.045f, 0.012f}, 0.008f);
     // The steering column, from behind the wheel's hub into the dash.
     const Vec3 hub = CarSteeringHub(b);
     const Quat tilt = Quat::Euler(kSteeringTilt, 0, 0);
     const Vec3 forward = tilt * Vec3{0, 0, 1};
     const float column = std::max(0.08f, (dashBack - hub.z) / std::max(forward.z, 0.3f) + 0.05f);
-    AddTurnedBox(dark, hub + forward * (0.03f + column * 0.5f), {0.06f, 0.06f, column}, 0.015f, tilt);
+    AddTurnedBox(dark, hub + forward * (0.03f + column * 0.5f), {0.07f, 0.08f, column}, 0.025f, tilt);
     // Pedals: inside the catalogue's.
     const Vec3 pedals{-b.width * 0.19f, belt - 0.25f, b.cabinZ + b.cabinLength * 0.45f};
     AddBox(dark, pedals + Vec3{-0.08f, 0, 0}, {0.045f, 0.075f, 0.008f});
@@ -632,11 +749,17 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
     }
     const bool rearBench = spec.style != BodyStyle::Coupe && spec.style != BodyStyle::Sports && spec.style != BodyStyle::Pickup;
     out.interior = CustomMesh(Seats(lines, rearBench, false));
-    MeshData panels, dark, upholstery = Seats(lines, rearBench, true);
-    CabinPanels(lines, panels, upholstery, dark);
+    MeshData panels, light, dark, upholstery = Seats(lines, rearBench, true);
+    CabinPanels(lines, rearBench, panels, light, upholstery, dark);
     out.seatsDetailed = CustomMesh(std::move(upholstery));
     out.cabinPanels = CustomMesh(std::move(panels));
+    out.cabinTrim = CustomMesh(std::move(light));
     out.cabinDark = CustomMesh(std::move(dark));
+    out.dashboard = CustomMesh(DashboardShape(lines));
+    const GaugeFace face = GaugeFaceOf(lines);
+    out.gaugeFace = CustomMesh(GaugeFaceQuad(face));
+    out.dashboardAt = {0, b.beltLine + 0.05f, CarDashZ(b)};
+    out.gaugeFaceAt = face.centre - out.dashboardAt;
 
     for (const Mesh* m : {&out.body, &out.roof, &out.glass, &out.glassInside, &out.trim, &out.bumperFront, &out.bumperRear,
                           &out.frontLamp, &out.frontLamp, &out.rearLamp, &out.rearLamp, &out.plate, &out.plate, &out.exhaust,

@@ -24,9 +24,15 @@ struct CarMeshes {
     Mesh well;       ///< the cabin's floor and walls under the opened top of the body, car space
     Mesh roofInside; ///< the roof and pillars seen from inside, car space
     Mesh interior;   ///< the low-detail seats, car space
-    /// The detailed interior, car space: seats with headrests and the door cards' inserts (in the
-    /// interior paint), the panels, and the dark bits (vents, steering column, gear lever, pedals).
-    Mesh seatsDetailed, cabinPanels, cabinDark;
+    /// The detailed interior, car space: seats with bolsters and headrests, the door cards' inserts
+    /// and the console's armrest (in the interior paint), the binnacle and upper trim (dashboard
+    /// paint), the door cards, knee panels and console sides (lighter cabin trim), and the dark bits
+    /// (vents, speakers, steering column, gear lever, pedals).
+    Mesh seatsDetailed, cabinPanels, cabinTrim, cabinDark;
+    Mesh dashboard;          ///< in the "Dashboard" object's space, which stands at `dashboardAt`
+    Mesh gaugeFace;          ///< the gauge picture's quad, in the "Killometer" object's space
+    Vec3 dashboardAt;        ///< car space
+    Vec3 gaugeFaceAt;        ///< in the "Dashboard" object's space
     Vec3 frontLampAt[2], rearLampAt[2]; ///< lamp places, car space, left then right
     Vec3 frontLampSize, rearLampSize;
     Vec3 roofCentre, roofSize;          ///< the flat of the roof panel, car space

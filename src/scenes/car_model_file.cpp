@@ -17,7 +17,7 @@ constexpr Role kRoles[] = {
     {"FrontLight", &CarMaterials::frontLight}, {"BackLight", &CarMaterials::backLight}, {"Trim", &CarMaterials::trim},
     {"Tyre", &CarMaterials::tyre},           {"LWire", &CarMaterials::lightWire},   {"Dashboard", &CarMaterials::dashboard},
     {"Killometer", &CarMaterials::killometer}, {"Plate", &CarMaterials::plate},    {"DashboardBtns", &CarMaterials::dashboardBtns},
-    {"Brake", &CarMaterials::brake},
+    {"Brake", &CarMaterials::brake},           {"Cabin", &CarMaterials::cabin},
 };
 
 /// A material's role name: its name without the model's prefix.

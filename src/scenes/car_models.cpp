@@ -140,8 +140,13 @@ CarMaterials MakeCarMaterials(const CarSpec& spec)
     m.brake = NewMaterial(spec, "Brake", {0.42f, 0.42f, 0.44f, 1});
     m.brake->SetFloat("_Metallic", 0.6f);
     m.lightWire = NewMaterial(spec, "LWire", {0.2f, 0.6f, 1.0f, 1});
-    m.dashboard = NewMaterial(spec, "Dashboard", {0.12f, 0.12f, 0.13f, 1});
-    m.killometer = NewMaterial(spec, "Killometer", {0.02f, 0.02f, 0.03f, 1});
+    // The cabin sits in the roof's shadow: its trims are mid and light greys with a little glow of
+    // their own, as the light bounced round a real cabin would give them.
+    m.dashboard = NewMaterial(spec, "Dashboard", {0.22f, 0.22f, 0.23f, 1});
+    m.dashboard->SetColor("_EmissionColor", {0.035f, 0.035f, 0.035f, 1});
+    m.cabin = NewMaterial(spec, "Cabin", {0.56f, 0.53f, 0.49f, 1});
+    m.cabin->SetColor("_EmissionColor", {0.07f, 0.065f, 0.06f, 1});
+    m.killometer = NewMaterial(spec, "Killometer", {1, 1, 1, 1});
     m.plate = NewMaterial(spec, "Plate", {0.95f, 0.95f, 0.92f, 1});
     m.dashboardBtns = NewMaterial(spec, "DashboardBtns", {1, 1, 1, 1});
     return m;
@@ -192,17 +197,17 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
     Piece(root, "CabinInner", meshes.cabinCentre, meshes.glassInside, m.glassIn);
     Piece(root, "BodyTrim", {}, meshes.trim, m.trim);
     Piece(root, "Well", {}, meshes.well, m.trim);
-    Piece(root, "RoofInside", {}, meshes.roofInside, m.trim);
+    Piece(root, "RoofInside", {}, meshes.roofInside, m.cabin);
     Piece(root, car_anchor::kInterior, {}, meshes.interior, m.interior);
     // The detailed interior, shown while the camera is inside.
     GameObject* detail = Part(root, car_anchor::kInteriorDetail, {});
     Piece(*detail, "Seats", {}, meshes.seatsDetailed, m.interior);
     Piece(*detail, "Panels", {}, meshes.cabinPanels, m.dashboard);
+    Piece(*detail, "Trim", {}, meshes.cabinTrim, m.cabin);
     Piece(*detail, "Details", {}, meshes.cabinDark, m.trim);
     detail->SetActive(false);
-    GameObject* dash = Shape(root, car_anchor::kDashboard, {0, beltLine + 0.05f, CarDashZ(b)}, MeshKind::Box,
-                             {width * 0.78f, 0.12f, 0.25f}, m.dashboard);
-    Shape(*dash, "Killometer", {-width * 0.2f, 0.07f, 0}, MeshKind::Box, {0.3f, 0.02f, 0.15f}, m.killometer);
+    GameObject* dash = Piece(root, car_anchor::kDashboard, meshes.dashboardAt, meshes.dashboard, m.dashboard);
+    Piece(*dash, "Killometer", meshes.gaugeFaceAt, meshes.gaugeFace, m.killometer);
     for (float side : {-1.0f, 1.0f})
         Shape(root, side < 0 ? "LWire L" : "LWire R", {side * width * 0.505f, clearance + lower * 0.5f, 0}, MeshKind::Box,
               {0.015f, 0.025f, length * 0.6f}, m.lightWire);

@@ -47,6 +47,8 @@ inline constexpr std::string_view kHeadLightRight = "HeadLight (R)";
 struct CarMaterials {
     MaterialPtr body, ring, glass, glassIn, interior, underglow, frontLight, backLight, trim, tyre, lightWire, dashboard,
         killometer, plate, dashboardBtns, brake;
+    /// The cabin's lighter trim (door cards, knee panels, roof lining); not a paint slot.
+    MaterialPtr cabin;
     /// The eight paint slots in their fixed roles: trim, rims, window glass, interior, body,
     /// underglow, front lamp glass, rear lamp glass.
     std::array<MaterialPtr, 8> PaintSlots() const
@@ -70,9 +72,10 @@ CarBodyShape CarBodyShapeOf(const CarSpec& spec);
 inline constexpr float kSteeringTilt = 25;
 /// The dashboard's middle along the car: its back face is 0.125 m nearer the driver.
 inline float CarDashZ(const CarBodyShape& b) { return b.cabinZ + b.cabinLength * 0.42f; }
-/// The wheel stands a hand's width behind the dashboard, the eyes an arm's length behind it.
+/// The wheel stands a hand's width behind the dashboard, the eyes an arm's length behind it, far
+/// enough back that the windscreen's top edge shows above the road.
 inline Vec3 CarSteeringHub(const CarBodyShape& b) { return {-b.width * 0.2f, b.beltLine - 0.02f, CarDashZ(b) - 0.245f}; }
-inline Vec3 CarDriverEye(const CarBodyShape& b) { return {-b.width * 0.2f, b.beltLine + b.cabinHeight * 0.66f, CarSteeringHub(b).z - 0.45f}; }
+inline Vec3 CarDriverEye(const CarBodyShape& b) { return {-b.width * 0.2f, b.beltLine + b.cabinHeight * 0.66f, CarSteeringHub(b).z - 0.62f}; }
 inline Vec3 CarFrontSeat(const CarBodyShape& b) { return {-b.width * 0.2f, b.beltLine - 0.2f, CarDriverEye(b).z - 0.1f}; }
 inline Vec3 CarRearSeat(const CarBodyShape& b) { return {0, b.beltLine - 0.2f, b.cabinZ - b.cabinLength * 0.3f}; }
 

@@ -48,7 +48,8 @@ TEST(CarMesh, EveryStyleIsClosedOutwardWithinItsBoxAndBudget)
                                                              {"rim", &m.rimLeft}, {"rim", &m.rimRight},   {"lamp", &m.frontLamp},
                                                              {"well", &m.well}, {"headliner", &m.roofInside}, {"seats", &m.interior},
                                                              {"upholstery", &m.seatsDetailed}, {"panels", &m.cabinPanels},
-                                                             {"details", &m.cabinDark}};
+                                                             {"cabin trim", &m.cabinTrim}, {"details", &m.cabinDark},
+                                                             {"dashboard", &m.dashboard}};
         for (const auto& [name, mesh] : parts) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(mesh->data);

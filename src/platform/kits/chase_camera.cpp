@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/game_object.h"
+#include "platform/media.h"
 #include "platform/kits/vehicle_kit.h"
 #include "platform/services.h"
 
@@ -14,6 +15,8 @@ namespace {
 // no seat anchor).
 constexpr Vec3 kHoodView{0, 1.25f, 0.6f};
 constexpr Vec3 kCockpitView{-0.35f, 1.1f, -0.1f};
+// The roof lining is a hand's width above the driver's eyes.
+constexpr float kInsideNear = 0.05f;
 
 } // namespace
 
@@ -43,6 +46,16 @@ Quat ChaseCamera::LookRotation(const Vec3& forward, const Vec3& up)
     return q;
 }
 
+void ChaseCamera::FitNearPlane(bool inside)
+{
+    if (m_inside == int(inside)) return;
+    Camera* camera = gameObject().GetComponent<Camera>();
+    if (!camera) return;
+    if (m_inside != 1) m_outsideNear = camera->nearClipPlane;
+    camera->nearClipPlane = inside ? kInsideNear : m_outsideNear;
+    m_inside = int(inside);
+}
+
 void ChaseCamera::LateUpdate()
 {
     VehicleKit* kit = Kits().vehicles;
@@ -58,12 +71,13 @@ void ChaseCamera::LateUpdate()
             m_seatOf = car;
             m_seat = car->FindChild(kSeatAnchor);
         }
+        FitNearPlane(kit->CameraMode() == ChaseCameraMode::Cockpit);
         if (kit->CameraMode() == ChaseCameraMode::Cockpit && m_seat) self.SetPosition(m_seat->Position());
         else self.SetPosition(car->TransformPoint(kit->CameraMode() == ChaseCameraMode::Hood ? kHoodView : kCockpitView));
         self.SetRotation(car->Rotation());
         m_placed = false;
         return;
-    case ChaseCameraMode::ThirdPerson: break;
+    case ChaseCameraMode::ThirdPerson: FitNearPlane(false); break;
     }
     const Vec3 target = car->Position() + Vec3::Up() * lookHeight;
     Vec3 behind = car->Forward();

@@ -27,7 +27,12 @@ public:
     static Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3::Up());
 
 private:
+    /// Inside the car the near plane comes in so that the pillars and the roof over the driver show.
+    void FitNearPlane(bool inside);
+
     bool m_placed = false;
+    int m_inside = -1;      ///< whether the near plane was last fitted inside (1) or outside (0)
+    float m_outsideNear = 0; ///< the camera's own near plane, given back outside
     Ref<GameObject> m_seatOf, m_seat; ///< the car whose seat anchor was looked up, and that anchor
 };
 
