@@ -34,12 +34,15 @@ MaterialPtr Glow(std::string name, Color color, float glow)
 /// The materials every traffic car shares; only the body paint is its own.
 struct TrafficPaints {
     MaterialPtr trim, lamp, tail, taxi, stripe, tyre, rims[3];
-    MaterialPtr dark; ///< windows, trim, bumpers and plates, in `DarkPicture`
+    MaterialPtr dark;   ///< windows, trim, bumpers and the opponents' plates, in `DarkPicture`
+    MaterialPtr plates; ///< the traffic's number plates, in `PlatesPicture`
 };
 
 /// The picture of a traffic car's dark mesh: a strip of trim black, the windows' dark glass with
 /// the sky's sheen fading down it and two streaks of light across, and four number plates.
 constexpr int kDarkWidth = 256, kDarkHeight = 128, kPlates = 4;
+// Plates as the player's: dark blue letters on off-white.
+constexpr Color kPlateWhite{0.96f, 0.96f, 0.93f, 1}, kPlateInk{0.05f, 0.05f, 0.1f, 1}, kPlateRim{0.2f, 0.2f, 0.22f, 1};
 constexpr float kTrimU = 16.0f / kDarkWidth, kGlassU0 = 32.0f / kDarkWidth, kGlassU1 = 128.0f / kDarkWidth;
 
 TexturePtr DarkPicture()
@@ -60,10 +63,26 @@ TexturePtr DarkPicture()
         for (int y = y0; y < y0 + 32; ++y)
             for (int x = 128; x < 256; ++x) {
                 const bool rim = y < y0 + 2 || y >= y0 + 30 || x < 130 || x >= 254;
-                const bool band = x < 142;
-                t->SetPixel(x, y, rim ? Color{0.1f, 0.1f, 0.1f, 1} : band ? Color{0.1f, 0.25f, 0.65f, 1} : Color{0.93f, 0.93f, 0.9f, 1});
+                t->SetPixel(x, y, rim ? kPlateRim : kPlateWhite);
             }
-        city_props::Lettering(*t, numbers[i], 199, y0 + 16, 2, {0.08f, 0.08f, 0.08f, 1});
+        city_props::Lettering(*t, numbers[i], 192, y0 + 16, 2, kPlateInk);
+    }
+    return t;
+}
+
+/// The traffic's number plates, one cell of 128 x 32 pixels each, four across.
+constexpr int kPlateCellW = 128, kPlateCellH = 32, kPlateColumns = 4;
+constexpr int kPlatesWidth = kPlateCellW * kPlateColumns, kPlatesHeight = kPlateCellH * (kTrafficPlates / kPlateColumns);
+
+TexturePtr PlatesPicture()
+{
+    auto t = std::make_shared<Texture>("Traffic Plates", kPlatesWidth, kPlatesHeight);
+    t->Fill(kPlateRim);
+    for (int i = 0; i < kTrafficPlates; ++i) {
+        const int x0 = i % kPlateColumns * kPlateCellW, y0 = i / kPlateColumns * kPlateCellH;
+        for (int y = y0 + 2; y < y0 + kPlateCellH - 2; ++y)
+            for (int x = x0 + 2; x < x0 + kPlateCellW - 2; ++x) t->SetPixel(x, y, kPlateWhite);
+        city_props::Lettering(*t, TrafficPlateText(i).c_str(), x0 + kPlateCellW / 2, y0 + kPlateCellH / 2, 2, kPlateInk);
     }
     return t;
 }
@@ -75,6 +94,8 @@ TrafficPaints MakeTrafficPaints()
     p.dark = Paint("Traffic Dark", {1, 1, 1, 1});
     p.dark->SetMainTexture(DarkPicture());
     p.dark->SetFloat("_Metallic", 0.35f);
+    p.plates = Paint("Traffic Plates", {1, 1, 1, 1});
+    p.plates->SetMainTexture(PlatesPicture());
     p.trim = Paint("Traffic Trim", {0.08f, 0.08f, 0.09f, 1});
     p.lamp = Glow("Traffic Lamp", {1, 0.95f, 0.8f, 1}, 0.6f);
     p.tail = Glow("Traffic Tail", {0.95f, 0.1f, 0.08f, 1}, 0.6f);
@@ -178,9 +199,16 @@ void PaintDark(Shell& shell)
     for (MeshVertex& v : shell.trim.vertices) v.uv[0] = kTrimU, v.uv[1] = 0.5f;
 }
 
-/// Number plates on the nose and the tail (where the player's car has them), picture `plate`
-/// of the dark picture on their faces, read the right way round from outside.
-void AddPlates(MeshData& m, const CarBodyShape& b, int plate, const Vec3& origin)
+/// A picture's rectangle, in texture coordinates: where a plate's face reads from, and a plain
+/// spot for the plate's edges.
+struct PlateCell {
+    float u0, v0, u1, v1;
+    float edgeU, edgeV;
+};
+
+/// Number plates on the nose and the tail (where the player's car has them), `cell` of their
+/// picture on their faces, read the right way round from outside.
+void AddPlates(MeshData& m, const CarBodyShape& b, const PlateCell& cell, const Vec3& origin)
 {
     const Vec3 places[2] = {{0, b.clearance + b.lower * 0.25f, b.front + 0.07f}, {0, b.clearance + b.lower * 0.45f, b.rear - 0.07f}};
     const Vec3 size{0.52f, 0.12f, 0.02f};
@@ -192,19 +220,35 @@ void AddPlates(MeshData& m, const CarBodyShape& b, int plate, const Vec3& origin
         for (std::size_t i = first; i < m.vertices.size(); ++i) {
             MeshVertex& v = m.vertices[i];
             if (v.normal[2] * out < 0.5f) {
-                v.uv[0] = kTrimU, v.uv[1] = 0.5f;
+                v.uv[0] = cell.edgeU, v.uv[1] = cell.edgeV;
                 continue;
             }
             // Seen from ahead of the nose the viewer's right is -x, from behind the tail +x.
             const float across = 0.5f - out * (v.position[0] - at.x) / size.x;
             const float down = 0.5f - (v.position[1] - at.y) / size.y;
-            v.uv[0] = (128.0f + 1 + 126 * across) / kDarkWidth;
-            v.uv[1] = (32.0f * float(plate % kPlates) + 1 + 30 * down) / kDarkHeight;
+            v.uv[0] = cell.u0 + (cell.u1 - cell.u0) * across;
+            v.uv[1] = cell.v0 + (cell.v1 - cell.v0) * down;
         }
     }
 }
 
-TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPaints& paints, const std::vector<std::string>& rims, int plate)
+/// Plate `plate` of the dark picture's four (the race opponents').
+PlateCell DarkPlate(int plate)
+{
+    const float v0 = (32.0f * float(plate % kPlates) + 1) / kDarkHeight;
+    return {129.0f / kDarkWidth, v0, 255.0f / kDarkWidth, v0 + 30.0f / kDarkHeight, kTrimU, 0.5f};
+}
+
+/// Traffic plate `plate` of the plates picture.
+PlateCell TrafficPlate(int plate)
+{
+    const int i = (plate % kTrafficPlates + kTrafficPlates) % kTrafficPlates;
+    const float x0 = float(i % kPlateColumns * kPlateCellW), y0 = float(i / kPlateColumns * kPlateCellH);
+    return {(x0 + 1) / kPlatesWidth, (y0 + 1) / kPlatesHeight, (x0 + kPlateCellW - 1) / kPlatesWidth,
+            (y0 + kPlateCellH - 1) / kPlatesHeight, (x0 + 0.5f) / kPlatesWidth, (y0 + 0.5f) / kPlatesHeight};
+}
+
+TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPaints& paints, const std::vector<std::string>& rims)
 {
     const CarMeshes m = BuildCarMeshes(spec);
     const CarBodyShape b = CarBodyShapeOf(spec);
@@ -214,9 +258,10 @@ TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPa
     t.paint = PaintMesh(shell);
     PaintDark(shell);
     Append(shell.glass, shell.trim);
-    AddPlates(shell.glass, b, plate, kTrafficBodyAt);
     t.dark = CustomMesh(std::move(shell.glass));
     t.darkMaterial = paints.dark;
+    t.shape = b;
+    t.plateMaterial = paints.plates;
     t.frontLamps = {0, m.frontLampAt[1].y, m.frontLampAt[1].z};
     t.rearLamps = {0, m.rearLampAt[1].y, m.rearLampAt[1].z};
     t.roof = m.roofCentre;
@@ -333,7 +378,7 @@ std::shared_ptr<const std::vector<TrafficBody>> RegisterTrafficLooks(Engine& eng
     const std::vector<const CarSpec*> models = PickModels(roster, kTrafficStyles);
     if (models.empty()) return bodies;
     const std::vector<std::string> rims = RegisterTrafficRims(engine, *models.front(), paints);
-    for (const CarSpec* spec : models) bodies->push_back(MakeTrafficBody(engine, *spec, paints, rims, int(bodies->size())));
+    for (const CarSpec* spec : models) bodies->push_back(MakeTrafficBody(engine, *spec, paints, rims));
     return bodies;
 }
 
@@ -349,6 +394,27 @@ void DressTrafficBody(GameObject& bodyObject, const TrafficBody& body, const Mat
         p->castShadows = false;
     };
     piece("Dark", body.dark, body.darkMaterial);
+}
+
+std::string TrafficPlateText(int index)
+{
+    static constexpr char kLetters[] = "ABEKMNOPST";
+    // A multiplier prime to 100000 deals every five-digit number once: no two plates alike.
+    const int n = int((unsigned(index) * 48271u + 10007u) % 100000u);
+    std::string text = std::to_string(n / 1000 % 100 + 100).substr(1) + " ";
+    text += kLetters[unsigned(index) * 7u % 10u];
+    text += " " + std::to_string(n % 1000 + 1000).substr(1);
+    return text;
+}
+
+void AddTrafficPlates(GameObject& bodyObject, const TrafficBody& body, int plate)
+{
+    MeshData m;
+    AddPlates(m, body.shape, TrafficPlate(plate), kTrafficBodyAt);
+    auto* r = bodyObject.GetScene().CreateObject("Plates", &bodyObject)->AddComponent<MeshRenderer>();
+    r->mesh = CustomMesh(std::move(m));
+    r->materials = {body.plateMaterial};
+    r->castShadows = false;
 }
 
 std::shared_ptr<const RacerLook> MakeRacerLook(const CarSpec& model, Vec3 bodySize, Vec3 bodyCentre, float track, float wheelbase,
@@ -370,7 +436,7 @@ std::shared_ptr<const RacerLook> MakeRacerLook(const CarSpec& model, Vec3 bodySi
     Append(shell.glass, shell.trim);
     int plate = 0;
     for (char c : model.name) plate += static_cast<unsigned char>(c);
-    AddPlates(shell.glass, CarBodyShapeOf(spec), plate, {});
+    AddPlates(shell.glass, CarBodyShapeOf(spec), DarkPlate(plate), {});
     look->dark = CustomMesh(std::move(shell.glass));
     MeshData front, rear;
     for (int i = 0; i < 2; ++i) {

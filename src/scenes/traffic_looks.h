@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/media.h"
+#include "scenes/car_models.h"
 #include "scenes/car_roster.h"
 
 namespace sg {
@@ -24,6 +25,8 @@ struct TrafficBody {
     /// glassy material with one picture, shared by all the traffic: a car draws one mesh fewer.
     Mesh dark;
     MaterialPtr darkMaterial;
+    CarBodyShape shape;        ///< the model's measures, for the plates' places
+    MaterialPtr plateMaterial; ///< every traffic car's plates, one picture of all the plate texts
     Vec3 frontLamps, rearLamps, roof, hood; ///< where the random parts go, in the car's space
     Vec3 wheels[4];                         ///< FL, FR, RL, RR, in the car's space
     /// The rims are shared by all the bodies, made for one wheel size: a wheel's spawn point is
@@ -40,6 +43,14 @@ inline constexpr Vec3 kTrafficBodyAt{0, 0.8f, 0};
 std::shared_ptr<const std::vector<TrafficBody>> RegisterTrafficLooks(Engine& engine);
 /// Shows `body` on a traffic car's "Body" object, painted in `paint`.
 void DressTrafficBody(GameObject& bodyObject, const TrafficBody& body, const MaterialPtr& paint);
+
+/// How many traffic plates there are; the n-th traffic car the city makes shows plate n (modulo
+/// this), so a street's cars, a scripted drive and its replay all show the same plates.
+inline constexpr int kTrafficPlates = 64;
+/// The text of traffic plate `index`: two digits, a letter and three digits; no two alike.
+std::string TrafficPlateText(int index);
+/// Number plate `plate` front and rear on a traffic car's "Body" object, as a "Plates" child.
+void AddTrafficPlates(GameObject& bodyObject, const TrafficBody& body, int plate);
 
 /// For each style in turn, the roster's next model of that style not yet picked; never the
 /// police's model or the hidden slot 0. A style the roster has no more of is skipped.

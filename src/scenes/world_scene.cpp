@@ -824,9 +824,9 @@ const Color kTrafficColours[] = {{0.8f, 0.15f, 0.12f, 1}, {0.9f, 0.9f, 0.88f, 1}
                                  {0.95f, 0.75f, 0.1f, 1},  {0.2f, 0.55f, 0.3f, 1},  {0.55f, 0.55f, 0.58f, 1}, {0.1f, 0.12f, 0.3f, 1}};
 
 /// A traffic car: a body ("NmC") inside a wider near-miss zone ("NearMiss"), and a random look of
-/// its own (`RandomParts`) on one of the traffic's bodies; the traffic kit decides whether it is
+/// its own (`RandomParts`) on one of the traffic's bodies, with plate `plate`; the traffic kit decides whether it is
 /// simulated or placed. The collider stays the box the traffic was tuned with, whatever it wears.
-void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMissIcon, const TrafficBody& shape)
+void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMissIcon, const TrafficBody& shape, int plate)
 {
     Scene& scene = root.GetScene();
     auto* rb = root.AddComponent<Rigidbody>();
@@ -838,6 +838,7 @@ void BuildTrafficCar(GameObject& root, int nearMissKmh, const TexturePtr& nearMi
     GameObject* body = scene.CreateObject("Body", &root);
     body->localPosition = kTrafficBodyAt;
     DressTrafficBody(*body, shape, paint);
+    AddTrafficPlates(*body, shape, plate);
     body->tag = "Traffic";
     body->AddComponent<Collider>()->size = {1.9f, 1.4f, 4.3f};
     GameObject* zone = scene.CreateObject("NearMissZone", &root);
@@ -968,7 +969,9 @@ void RegisterWorldPrefabs(Engine& engine)
     std::shared_ptr<const std::vector<TrafficBody>> bodies = RegisterTrafficLooks(engine);
     engine.resources.RegisterPrefab("TrafficCar", [nearMissKmh, icon, bodies, next = std::make_shared<std::size_t>(0)](GameObject& root) {
         if (bodies->empty()) return;
-        BuildTrafficCar(root, nearMissKmh, icon, (*bodies)[(*next)++ % bodies->size()]);
+        // Counted here, not drawn from the game's random numbers: the plates never shift a draw.
+        const std::size_t n = (*next)++;
+        BuildTrafficCar(root, nearMissKmh, icon, (*bodies)[n % bodies->size()], int(n % kTrafficPlates));
     });
     std::shared_ptr<const PoliceLook> police = MakePoliceLook(engine.resources);
     engine.resources.RegisterPrefab("Police", [police](GameObject& root) { BuildPoliceGroup(root, police.get()); });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "platform/engine.h"
@@ -46,21 +47,30 @@ TEST(TrafficLooks, EveryBodysPartsSitOnThatBody)
         EXPECT_GT(body.hood.z, 0);
         EXPECT_LT(body.hood.y, body.roof.y - 0.3f);
         EXPECT_GT(body.hood.y, shell.lo.y + 0.3f);
-        // Number plates on both ends, in the plate half of the dark picture, read from outside
-        // the right way round: the picture runs to the viewer's right (-x at the nose, +x at the tail).
+        // Number plates on both ends, read from outside the right way round: the picture runs to
+        // the viewer's right (-x at the nose, +x at the tail).
+        Scene& scene = engine.Persistent();
+        GameObject* holder = scene.CreateObject("Body");
+        AddTrafficPlates(*holder, body, 5);
+        const MeshRenderer* plates = holder->FindChild("Plates") ? holder->FindChild("Plates")->GetComponent<MeshRenderer>() : nullptr;
+        ASSERT_TRUE(plates && plates->mesh.data);
+        float uLo = 1, uHi = 0;
+        for (const MeshVertex& v : plates->mesh.data->vertices)
+            if (std::abs(v.normal[2]) > 0.9f) uLo = std::min(uLo, v.uv[0]), uHi = std::max(uHi, v.uv[0]);
         int plateCorners[2] = {0, 0};
-        for (const MeshVertex& v : body.dark.data->vertices) {
-            if (v.uv[0] < 0.5f) continue;
+        for (const MeshVertex& v : plates->mesh.data->vertices) {
+            if (std::abs(v.normal[2]) < 0.9f) continue;
             const float z = v.position[2] + kTrafficBodyAt.z;
             const int end = z > 0 ? 0 : 1;
             ++plateCorners[end];
             EXPECT_NEAR(z, end == 0 ? shell.hi.z : shell.lo.z, 0.1f);
-            EXPECT_GT(v.normal[2] * (end == 0 ? 1.0f : -1.0f), 0.9f);
-            const bool rightEdge = v.uv[0] > 0.75f;
+            if (v.normal[2] * (end == 0 ? 1.0f : -1.0f) < 0) continue;
+            const bool rightEdge = v.uv[0] > (uLo + uHi) * 0.5f;
             EXPECT_EQ(rightEdge, end == 0 ? v.position[0] < 0 : v.position[0] > 0);
         }
-        EXPECT_EQ(plateCorners[0], 4);
-        EXPECT_EQ(plateCorners[1], 4);
+        EXPECT_EQ(plateCorners[0], 8);
+        EXPECT_EQ(plateCorners[1], 8);
+        engine.Destroy(holder);
         for (const Vec3& w : body.wheels) {
             EXPECT_LT(std::abs(w.x), shell.hi.x);
             EXPECT_LT(std::abs(w.z), shell.hi.z - 0.4f);
@@ -82,6 +92,23 @@ TEST(TrafficLooks, EveryBodysPartsSitOnThatBody)
         }
     }
     EXPECT_EQ(models.size(), bodies->size()) << "each body a model of its own";
+}
+
+// Every traffic plate reads differently, two digits, a letter and three digits, and the same
+// plate number always reads the same.
+TEST(TrafficLooks, PlateTextsDifferAndKeepTheirFormat)
+{
+    std::set<std::string> texts;
+    for (int i = 0; i < kTrafficPlates; ++i) {
+        const std::string text = TrafficPlateText(i);
+        SCOPED_TRACE(text);
+        ASSERT_EQ(text.size(), 8u);
+        for (int k : {0, 1, 5, 6, 7}) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[std::size_t(k)])));
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(text[3])));
+        EXPECT_EQ(text, TrafficPlateText(i));
+        texts.insert(text);
+    }
+    EXPECT_EQ(int(texts.size()), kTrafficPlates);
 }
 
 } // namespace

@@ -42,6 +42,18 @@ struct City : TrafficKitFirst, test::GarageFixture {
         game.engine.LoadSceneNow(2);
         game.Seconds(1.5);
     }
+    /// Where each traffic car's plate reads from in the plates' picture, in the holder's order.
+    std::vector<std::pair<float, float>> Plates()
+    {
+        std::vector<std::pair<float, float>> out;
+        for (GameObject* car : traffic.Holder()->Children()) {
+            float u = 1, v = 1;
+            for (const MeshVertex& corner : car->FindDescendant("Plates")->GetComponent<MeshRenderer>()->mesh.data->vertices)
+                u = std::min(u, corner.uv[0]), v = std::min(v, corner.uv[1]);
+            out.emplace_back(u, v);
+        }
+        return out;
+    }
     template <class T> std::vector<T*> All()
     {
         std::vector<T*> out;
@@ -76,6 +88,7 @@ TEST(WorldScene, CityHasTaggedRoadsWallsBuildingsAndItsRoadEvents)
 
 TEST(WorldScene, TrafficCarsDriveTheRoadNetworkWithZoneAndBody)
 {
+    const std::vector<std::pair<float, float>> earlier = [] { return City().Plates(); }();
     City city;
     GameObject* holder = city.traffic.Holder();
     ASSERT_NE(holder, nullptr);
@@ -88,8 +101,13 @@ TEST(WorldScene, TrafficCarsDriveTheRoadNetworkWithZoneAndBody)
     for (GameObject* car : holder->Children()) {
         EXPECT_NE(car->GetComponentInChildren<NearMiss>(), nullptr);
         EXPECT_NE(car->GetComponentInChildren<NmC>(), nullptr);
+        ASSERT_NE(car->FindDescendant("Plates"), nullptr);
         before.push_back(car->Position());
     }
+    // Each car its own number plate, counted out as the cars are made: the same in every run.
+    const std::vector<std::pair<float, float>> plates = city.Plates();
+    EXPECT_EQ(std::set(plates.begin(), plates.end()).size(), plates.size());
+    EXPECT_EQ(plates, earlier);
     city.game.Seconds(1);
     for (int i = 0; i < city.traffic.CarTotal(); ++i) {
         const LaneTraffic::CarView car = city.traffic.View(i);
