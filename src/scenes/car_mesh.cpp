@@ -564,8 +564,10 @@ MeshData GaugeFaceQuad(const GaugeFace& face)
 /// The detailed cabin: the upper trim (`panels`, dashboard paint), door cards,
 /// knee panels and console sides in the lighter cabin trim (`light`), the door cards' inserts and
 /// the console's armrest in the interior paint (`upholstery`), and the dark bits (the binnacle,
-/// vents, speakers, steering column, gear lever, pedals, door pulls).
-void CabinPanels(const BodyLines& lines, bool rearBench, MeshData& panels, MeshData& light, MeshData& upholstery, MeshData& dark)
+/// vents, speakers, steering column, gear lever, pedals, door pulls); the light wire (`wire`)
+/// along the front door cards.
+void CabinPanels(const BodyLines& lines, bool rearBench, MeshData& panels, MeshData& light, MeshData& upholstery, MeshData& dark,
+                 MeshData& wire)
 {
     const CarBodyShape& b = lines.b;
     const float belt = b.beltLine;
@@ -584,6 +586,8 @@ void CabinPanels(const BodyLines& lines, bool rearBench, MeshData& panels, MeshD
         AddBevelBox(panels, {x - side * 0.045f, belt - 0.23f, mid + length * 0.05f}, {0.06f, 0.035f, length * 0.45f}, 0.012f);
         AddBevelBox(dark, {x - side * 0.02f, belt - 0.06f, to - 0.12f}, {0.015f, 0.025f, 0.08f}, 0.006f);
         if (front) AddBevelBox(dark, {x - side * 0.017f, floor + 0.11f, to - 0.14f}, {0.008f, 0.13f, 0.13f}, 0.035f);
+        // The light wire runs under the sill cap, where it shows through the side glass.
+        if (front) AddBox(wire, {x - side * 0.038f, belt - 0.028f, mid}, {0.01f, 0.012f, length * 0.9f});
     };
     const float doorFrom = seat.z - 0.35f, doorTo = dashBack;
     for (float side : {-1.0f, 1.0f}) {
@@ -749,8 +753,9 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
     }
     const bool rearBench = spec.style != BodyStyle::Coupe && spec.style != BodyStyle::Sports && spec.style != BodyStyle::Pickup;
     out.interior = CustomMesh(Seats(lines, rearBench, false));
-    MeshData panels, light, dark, upholstery = Seats(lines, rearBench, true);
-    CabinPanels(lines, rearBench, panels, light, upholstery, dark);
+    MeshData panels, light, dark, wire, upholstery = Seats(lines, rearBench, true);
+    CabinPanels(lines, rearBench, panels, light, upholstery, dark, wire);
+    out.lightWire = CustomMesh(std::move(wire));
     out.seatsDetailed = CustomMesh(std::move(upholstery));
     out.cabinPanels = CustomMesh(std::move(panels));
     out.cabinTrim = CustomMesh(std::move(light));

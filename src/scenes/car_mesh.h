@@ -29,6 +29,7 @@ struct CarMeshes {
     /// paint), the door cards, knee panels and console sides (lighter cabin trim), and the dark bits
     /// (vents, speakers, steering column, gear lever, pedals).
     Mesh seatsDetailed, cabinPanels, cabinTrim, cabinDark;
+    Mesh lightWire;          ///< a thin strip along the top of each front door card, car space
     Mesh dashboard;          ///< in the "Dashboard" object's space, which stands at `dashboardAt`
     Mesh gaugeFace;          ///< the gauge picture's quad, in the "Killometer" object's space
     Vec3 dashboardAt;        ///< car space

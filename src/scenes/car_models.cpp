@@ -208,9 +208,8 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
     detail->SetActive(false);
     GameObject* dash = Piece(root, car_anchor::kDashboard, meshes.dashboardAt, meshes.dashboard, m.dashboard);
     Piece(*dash, "Killometer", meshes.gaugeFaceAt, meshes.gaugeFace, m.killometer);
-    for (float side : {-1.0f, 1.0f})
-        Shape(root, side < 0 ? "LWire L" : "LWire R", {side * width * 0.505f, clearance + lower * 0.5f, 0}, MeshKind::Box,
-              {0.015f, 0.025f, length * 0.6f}, m.lightWire);
+    // The car's own light wire lines the cabin; the catalogue's door strip is the outside one.
+    Piece(root, "LWire", {}, meshes.lightWire, m.lightWire);
 
     const float x = d.trackWidth * 0.5f;
     const float z = d.wheelbase * 0.5f;
