@@ -369,7 +369,7 @@ void BuildBlocks(Scene& scene, const CityPlan& plan)
     auto litWindows = Paint("Lit Windows", {0.3f, 0.38f, 0.48f, 1});
     litWindows->SetFloat("_Metallic", 0.3f);
     // A warm, low glow: rooms lit by lamps, not floodlights.
-    litWindows->SetColor("_GlowColor", {0.62f, 0.4f, 0.17f, 1});
+    litWindows->SetColor("_GlowColor", {0.8f, 0.54f, 0.24f, 1});
     const Mesh kerbstones = city_props::Kerbstones(footprint + 6), roof = city_props::Roof(footprint);
     const Mesh trunks = city_props::TreeTrunks(footprint), crowns = city_props::TreeCrowns(footprint);
     std::map<int, Mesh> windows;
