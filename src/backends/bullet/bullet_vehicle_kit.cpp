@@ -54,10 +54,21 @@ constexpr float kTouchDistance = 0.02f;
 
 bool Live(const Collider& c) { return c.gameObject().ActiveInHierarchy() && c.IsEnabled() && !c.IsDestroyed(); }
 
+// Bullet fills pools of 4096 contact manifolds and 4096 pair algorithms up front (about 4 MB, all
+// touched); driving through the city keeps a handful of pairs in touch (wheels are rays), and past
+// the pool Bullet allocates one at a time.
+btDefaultCollisionConstructionInfo SmallPools()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+
 } // namespace
 
 struct BulletVehicleKit::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -409,6 +409,7 @@ private:
     struct GradeProgram {
         GLuint id = 0;
         GLint values = -1;
+        bool tried = false; ///< built once; a driver that cannot build it is not asked every frame
     } m_grade[8];
     GradeProgram& Grade(bool sharpen, bool lut, bool scaled);
     GLint m_depthViewProj = -1;
@@ -505,15 +506,15 @@ bool Renderer::Init(std::string& error)
     }
     const char* version = m_gles ? "#version 300 es\n" : "#version 330 core\n";
     m_version = version;
-    // The plainest and the most common programs up front, so a broken driver shows at once.
-    for (unsigned f : {0u, unsigned(kShadows | kFog), unsigned(kMainTex | kShadows | kFog)})
-        if (!Program(f).id) {
-            error = "the lit shader does not build on this driver";
-            return false;
-        }
+    // The most common program up front, so a broken driver shows at once; the others as they are
+    // first drawn (each one costs the driver a megabyte or more).
+    if (!Program(kMainTex | kShadows | kFog).id) {
+        error = "the lit shader does not build on this driver";
+        return false;
+    }
     m_depthProgram = Link(version, {shaders::kDepthVertex}, {shaders::kDepthFragment}, error);
     m_skyProgram = Link(version, {shaders::kScreenVertex}, {shaders::kSkyFunction, shaders::kSkyFragment}, error);
-    if (!m_depthProgram || !m_skyProgram || !Grade(false, false, false).id) return false;
+    if (!m_depthProgram || !m_skyProgram) return false;
     m_depthViewProj = glGetUniformLocation(m_depthProgram, "uViewProj");
     m_skyInvViewProj = glGetUniformLocation(m_skyProgram, "uInvViewProj");
     m_skyCameraPos = glGetUniformLocation(m_skyProgram, "uCameraPos");
@@ -551,7 +552,8 @@ bool Renderer::Init(std::string& error)
 Renderer::GradeProgram& Renderer::Grade(bool sharpen, bool lut, bool scaled)
 {
     GradeProgram& g = m_grade[(sharpen ? 1 : 0) | (lut ? 2 : 0) | (scaled ? 4 : 0)];
-    if (g.id) return g;
+    if (g.tried) return g;
+    g.tried = true;
     std::string defines;
     if (sharpen) defines += "#define SHARPEN\n";
     if (lut) defines += "#define LUT\n";
@@ -1486,14 +1488,16 @@ void Renderer::Render(Engine& engine, int width, int height)
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 
-    if (graded) {
+    // The effect's program is made when the effect is first on; if the driver cannot build it, the
+    // picture goes to the frame without it.
+    const GradeProgram* program = graded ? &Grade(grade->sharpness != 0, grade->lookupTable != nullptr, scaled) : nullptr;
+    if (program && program->id) {
         glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
-        const GradeProgram& program = Grade(grade->sharpness != 0, grade->lookupTable != nullptr, scaled);
-        glUseProgram(program.id);
+        glUseProgram(program->id);
         // The effect's adjustments are offsets from no change; the shader takes factors.
-        glUniform4f(program.values, 1 + grade->saturation, 1 + grade->brightness, 1 + grade->contrast, grade->sharpness);
+        glUniform4f(program->values, 1 + grade->saturation, 1 + grade->brightness, 1 + grade->contrast, grade->sharpness);
         if (grade->lookupTable) {
             glActiveTexture(GL_TEXTURE0 + kUnitLut);
             glBindTexture(GL_TEXTURE_2D, TextureName(grade->lookupTable));

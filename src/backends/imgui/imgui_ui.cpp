@@ -212,7 +212,7 @@ private:
     void DrawObjectNode(GameObject& o);
     void ApplyActions();
 
-    std::vector<unsigned char> m_latinFont, m_persianFont; ///< the atlas reads them while it lives
+    std::vector<unsigned char> m_latinFont, m_persianFont; ///< the font files, until the atlas is made
     ImFont* m_large = nullptr;
     ImFont* m_small = nullptr;
     float m_scale = 1;
@@ -352,8 +352,12 @@ bool Ui::Init(void* window, void* context, const UiOptions& options, std::string
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(m_fontTexture)));
-    // The glyph pictures live in the driver now; the copies here would only take memory.
+    // The glyph pictures live in the driver now; the copies here, and the font files the atlas was
+    // made from (the atlas copied each one for every size), would only take memory.
     io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
+    std::vector<unsigned char>().swap(m_latinFont);
+    std::vector<unsigned char>().swap(m_persianFont);
     malloc_trim(0);
     m_initialised = true;
     return true;
