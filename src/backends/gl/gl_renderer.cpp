@@ -438,6 +438,7 @@ private:
     const ShadowQuality* m_quality = &kShadowQuality[2];
 
     GLuint m_white = 0, m_whiteCube = 0;
+    GLuint m_clear = 0; ///< a see-through texel: an empty decal slot
     TexturePtr m_roadTexture;
     TexturePtr m_poolTexture;
 
@@ -474,8 +475,8 @@ Renderer::~Renderer()
     for (auto& [key, m] : m_meshes) DeleteMesh(m);
     for (auto& [key, m] : m_customMeshes) DeleteMesh(m.gpu);
     for (auto& [key, t] : m_textures) glDeleteTextures(1, &t.name);
-    GLuint textures[] = {m_frameColor, m_sceneColor, m_stillShadow.tex, m_movingShadow.tex, m_white, m_whiteCube};
-    glDeleteTextures(6, textures);
+    GLuint textures[] = {m_frameColor, m_sceneColor, m_stillShadow.tex, m_movingShadow.tex, m_white, m_whiteCube, m_clear};
+    glDeleteTextures(GLsizei(std::size(textures)), textures);
     GLuint fbos[] = {m_frameFbo, m_sceneFbo, m_stillShadow.fbo, m_movingShadow.fbo};
     glDeleteFramebuffers(4, fbos);
     glDeleteRenderbuffers(1, &m_depth);
@@ -529,6 +530,12 @@ bool Renderer::Init(std::string& error)
     glGenTextures(1, &m_white);
     glBindTexture(GL_TEXTURE_2D, m_white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const std::uint8_t clear[4] = {0, 0, 0, 0};
+    glGenTextures(1, &m_clear);
+    glBindTexture(GL_TEXTURE_2D, m_clear);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenTextures(1, &m_whiteCube);
@@ -795,6 +802,14 @@ MaterialState& Renderer::StateOf(const Material& material)
     if (s.reflection[3] > 0 || s.metallic > 0) s.features |= kSpecular;
     // Ground whose shine is water: it mirrors the sky at a low angle rather than looking metal.
     if (wetWhenMetallic && s.metallic > 0) s.features |= kWet;
+    // Car bodies and tyres (the materials with decals) share one program: both decal slots, the
+    // two-tone paint and the reflection, each at no strength where the material has none, draw
+    // the same picture, and every program costs the driver a megabyte or more.
+    if (s.features & (kDecal1 | kDecal2)) {
+        if (!(s.features & kDecal1)) s.decal1 = m_clear;
+        if (!(s.features & kDecal2)) s.decal2 = m_clear;
+        s.features |= kDecal1 | kDecal2 | kTwoTone | kReflect;
+    }
     s.transparent = s.color[3] < 0.995f;
     return s;
 }
