@@ -16,6 +16,7 @@ namespace {
 
 constexpr Vec3 kUp{0, 1, 0};
 
+
 float Noise(int x, int y, unsigned seed)
 {
     unsigned h = 2166136261u ^ seed;
@@ -55,7 +56,8 @@ TexturePtr WallPicture()
 {
     constexpr int kSize = 128;
     auto t = std::make_shared<Texture>("Garage Wall", kSize, kSize);
-    const Color block{0.66f, 0.66f, 0.68f, 1}, mortar{0.5f, 0.5f, 0.52f, 1};
+    // A mid, slightly warm grey: the walls frame the car rather than outshine it under the lights.
+    const Color block{0.5f, 0.49f, 0.47f, 1}, mortar{0.36f, 0.35f, 0.34f, 1};
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const int row = y / 16, shifted = (x + (row % 2) * 16) % kSize;
@@ -64,7 +66,7 @@ TexturePtr WallPicture()
                 t->SetPixel(x, y, mortar);
                 continue;
             }
-            const float k = 0.95f + 0.06f * Noise(col, row, 3) + 0.03f * Noise(x, y, 5);
+            const float k = 0.9f + 0.14f * Noise(col, row, 3) + 0.04f * Noise(x, y, 5);
             t->SetPixel(x, y, Shade(block, k));
         }
     return t;
@@ -415,8 +417,22 @@ MeshData Props()
     Upright(m, DarkSteel, {{kTurntableRadius, 0.08f}, {kTurntableRadius, 0.13f}, {2.9f, 0.17f}, {2.78f, 0.17f}, {2.78f, 0.17f}, {2.78f, 0.15f}}, 40, 0, 0);
     Upright(m, DarkSteel, {{kTurntableRadius + 0.01f, 0}, {kTurntableRadius + 0.01f, 0.03f}}, 40, 0, 0);
 
-    // Housings of the ceiling's light strips.
-    for (float x : {-4.5f, 0.0f, 4.5f}) Box(m, Housing, {x, kHeight - 0.06f, 0}, {0.34f, 0.12f, 14.2f});
+    // Steel columns along the walls every few metres, and a dark band under the ceiling: the
+    // long walls read as a building's bays rather than one flat sheet.
+    for (const Wall* w : {&left, &back, &right, &front})
+        for (float a : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f}) {
+            if (w == &back && std::abs(a - doorAt) < doorWidth * 0.5f + 0.4f) continue;
+            w->Box(m, DarkSteel, a, 0, 0.3f, kHeight, 0.12f);
+        }
+    for (const Wall* w : {&left, &back, &right, &front}) w->Box(m, DarkSteel, 0, kHeight - 0.7f, kHalf * 2, 0.5f, 0.04f);
+
+    // The light strips hang on cables from the ceiling, low enough for the showroom's own views
+    // to see them over the car.
+    for (const LightStrip& strip : kLightStrips) {
+        Box(m, Housing, {strip.x, strip.height + 0.06f, 0}, {0.34f, 0.12f, strip.length + 0.2f});
+        for (float z : {-0.45f, 0.0f, 0.45f})
+            Box(m, Steel, {strip.x, (strip.height + kHeight) * 0.5f, z * strip.length}, {0.02f, kHeight - strip.height, 0.02f});
+    }
     return m;
 }
 
@@ -425,9 +441,9 @@ MeshData Strips()
 {
     MeshData m;
     MeshBuilder b(m);
-    for (float x : {-4.5f, 0.0f, 4.5f}) {
-        const float y = kHeight - 0.125f;
-        b.FlatQuad({x - 0.13f, y, 7}, {x + 0.13f, y, 7}, {x + 0.13f, y, -7}, {x - 0.13f, y, -7}, {0, -1, 0});
+    for (const LightStrip& strip : kLightStrips) {
+        const float y = strip.height - 0.005f, x = strip.x, z = strip.length * 0.5f;
+        b.FlatQuad({x - 0.13f, y, z}, {x + 0.13f, y, z}, {x + 0.13f, y, -z}, {x - 0.13f, y, -z}, {0, -1, 0});
     }
     const float h = kHalf - 0.05f, y = 4.75f;
     for (const Vec3& n : {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 0, -1}, Vec3{0, 0, 1}}) {

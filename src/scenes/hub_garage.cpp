@@ -174,9 +174,9 @@ GameObject* BuildGarageRoom(Scene& scene, UiManager& hub)
     auto* light = sun->AddComponent<Light>();
     light->intensity = 0.9f;
     light->shadows = true;
-    for (float x : {-4.5f, 0.0f, 4.5f}) {
+    for (const garage_room::LightStrip& strip : garage_room::kLightStrips) {
         GameObject* lamp = scene.CreateObject("Ceiling Lamp");
-        lamp->localPosition = {x, garage_room::kHeight - 0.2f, -1};
+        lamp->localPosition = {strip.x, strip.height - 0.1f, -1};
         auto* l = lamp->AddComponent<Light>();
         l->type = Light::Type::Point;
         l->range = 14;
