@@ -76,6 +76,7 @@ struct Options {
     SafeInsets safe;           ///< in pixels
     bool touch = false;
     int benchFrames = 0;
+    int benchQuality = -1; ///< only this quality level (0..2); -1: all, then the extra cases
     bool headless = false;
     bool gles = true;
     bool seedGiven = false;
@@ -87,8 +88,8 @@ void Usage()
                  "usage: streetgarage [SCRIPT | --headless SCRIPT] [--store PATH] [--seed N] [--fps N] [--record FILE]\n"
                  "       streetgarage [--headless] --replay FILE\n"
                  "                    [--system-language NAME] [--now YYYY-MM-DDTHH:MM:SS] [--assets DIR]\n"
-                 "                    [--font FILE.ttf] [--gl] [--bench-frames N] [--window WIDTHxHEIGHT]\n"
-                 "                    [--dpi N] [--safe-area LEFT,TOP,RIGHT,BOTTOM] [--touch]\n"
+                 "                    [--font FILE.ttf] [--gl] [--bench-frames N [--bench-quality 0|1|2]]\n"
+                 "                    [--window WIDTHxHEIGHT] [--dpi N] [--safe-area LEFT,TOP,RIGHT,BOTTOM] [--touch]\n"
                  "                    [--service-url https://HOST[:PORT]] [--service-ca CA.pem] [--music-folder DIR]\n"
                  "                    [--pictures-folder DIR]\n");
 }
@@ -181,6 +182,13 @@ bool ParseArgs(int argc, char** argv, Options& o)
                 std::fprintf(stderr, "streetgarage: bad value for --bench-frames: %s\n", v.c_str());
                 return false;
             }
+        } else if (a == "--bench-quality") {
+            if (!value(v)) return false;
+            if (v != "0" && v != "1" && v != "2") {
+                std::fprintf(stderr, "streetgarage: bad value for --bench-quality: %s\n", v.c_str());
+                return false;
+            }
+            o.benchQuality = v[0] - '0';
         } else if (!a.empty() && a[0] != '-' && o.script.empty()) {
             o.script = a;
         } else if (a == "--seed" || a == "--fps") {
@@ -431,7 +439,7 @@ int PlayOn(Options o, SaveStore* store, const std::string& storePath, DesktopRun
     if (desktop) {
         desktop->SetFieldFormatter(FormatFieldValue);
         desktop->SetTouchDriving(&touchDriving);
-        if (o.benchFrames > 0) return RunDesktopBench(engine, *desktop, o.benchFrames, std::cout);
+        if (o.benchFrames > 0) return RunDesktopBench(engine, *desktop, o.benchFrames, o.benchQuality, std::cout);
         if (recorder) {
             PlayHooks hooks;
             RunRecorder* r = recorder.get();

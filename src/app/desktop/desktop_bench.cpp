@@ -26,14 +26,16 @@ constexpr int kGridSide = 20; // 400 buildings, as many as a city district in vi
 
 void Report(std::ostream& out, const std::string& what, const FrameCosts& c)
 {
-    char line[640];
+    char line[800];
     std::snprintf(line, sizeof line,
                   "bench: %s, %dx%d: %d frames in %.2f s = %.1f fps (%d draw calls, %d triangles, %d shadow calls a frame, "
                   "still shadows drawn in %d frames)\n"
                   "  per frame: game %.3f ms, scene walk %.3f ms, interface %.3f ms -> own code %.3f ms;\n"
-                  "             draw calls into the driver %.3f ms, copy and swap %.3f ms; process CPU %.3f ms\n",
+                  "             draw calls into the driver %.3f ms, copy and swap %.3f ms; process CPU %.3f ms\n"
+                  "             CPU of the frame's thread %.3f ms, of the driver's other threads %.3f ms\n",
                   what.c_str(), c.width, c.height, c.frames, c.seconds, c.Fps(), c.drawCalls, c.triangles, c.shadowDrawCalls, c.stillShadowFrames, c.engineMs,
-                  c.prepareMs, c.uiMs, c.OwnCpuMs(), c.submitMs, c.presentMs, c.processCpuMs);
+                  c.prepareMs, c.uiMs, c.OwnCpuMs(), c.submitMs, c.presentMs, c.processCpuMs,
+                  c.threadCpuMs, c.processCpuMs - c.threadCpuMs);
     out << line;
 }
 
@@ -121,18 +123,20 @@ void Drive(Engine& engine, int quality, bool shadows)
 
 } // namespace
 
-int RunDesktopBench(Engine& engine, DesktopRuntime& desktop, int frames, std::ostream& out)
+int RunDesktopBench(Engine& engine, DesktopRuntime& desktop, int frames, int onlyQuality, std::ostream& out)
 {
     const float dt = 1.0f / 60.0f;
     Drive(engine, 2, true);
     out << "bench: " << desktop.Bench(engine, kWarmUpFrames, dt).driver << "\n";
     const char* levels[] = {"low", "medium", "high"};
     for (int level = 0; level < 3; ++level) {
+        if (onlyQuality >= 0 && level != onlyQuality) continue;
         Drive(engine, level, true);
         desktop.Bench(engine, kWarmUpFrames, dt);
         Report(out, std::string("driving, shadows on, quality ") + levels[level], desktop.Bench(engine, frames, dt));
         ReportMemory(out, (std::string("in the world, quality ") + levels[level]).c_str());
     }
+    if (onlyQuality >= 0) return 0;
     Drive(engine, 2, false);
     desktop.Bench(engine, kWarmUpFrames, dt);
     Report(out, "driving, shadows off, quality high", desktop.Bench(engine, frames, dt));

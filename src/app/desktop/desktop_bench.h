@@ -9,8 +9,9 @@ namespace sg {
 class DesktopRuntime;
 class Engine;
 
-/// Plays the world scene for `frames` frames as it is built, then again with a block of city
-/// stand-in buildings added; prints both. Returns the exit code.
-int RunDesktopBench(Engine& engine, DesktopRuntime& desktop, int frames, std::ostream& out);
+/// Plays the world scene for `frames` frames at each quality level as it is built, then with
+/// shadows off and with a block of city stand-in buildings added; prints each. With `onlyQuality`
+/// 0..2, only that level. Returns the exit code.
+int RunDesktopBench(Engine& engine, DesktopRuntime& desktop, int frames, int onlyQuality, std::ostream& out);
 
 } // namespace sg

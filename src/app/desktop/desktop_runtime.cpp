@@ -43,10 +43,10 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double ProcessCpuSeconds()
+double CpuSeconds(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
@@ -368,7 +368,8 @@ FrameCosts Runtime::Bench(Engine& engine, int frames, float dt)
 {
     FrameCosts c;
     const auto start = Clock::now();
-    const double cpuStart = ProcessCpuSeconds();
+    const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
         WindowEvents events;
         if (!HandleEvents(engine, events)) break;
@@ -379,9 +380,10 @@ FrameCosts Runtime::Bench(Engine& engine, int frames, float dt)
         ++c.frames;
     }
     c.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    c.processCpuMs = (ProcessCpuSeconds() - cpuStart) * 1000;
+    c.processCpuMs = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) * 1000;
+    c.threadCpuMs = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart) * 1000;
     if (c.frames > 0)
-        for (double* v : {&c.engineMs, &c.prepareMs, &c.uiMs, &c.submitMs, &c.presentMs, &c.processCpuMs}) *v /= c.frames;
+        for (double* v : {&c.engineMs, &c.prepareMs, &c.uiMs, &c.submitMs, &c.presentMs, &c.processCpuMs, &c.threadCpuMs}) *v /= c.frames;
     return c;
 }
 

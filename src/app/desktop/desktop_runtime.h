@@ -48,6 +48,7 @@ struct FrameCosts {
     double submitMs = 0;       ///< issuing draw calls (scene and interface) to the driver
     double presentMs = 0;      ///< copying to the window and swapping, where the driver finishes
     double processCpuMs = 0;   ///< CPU time of the whole process, driver threads included
+    double threadCpuMs = 0;    ///< CPU time of the thread that runs the frame (the rest: the driver's threads)
     int drawCalls = 0;         ///< scene draw calls in the last frame (shadow pass not counted)
     int shadowDrawCalls = 0;   ///< shadow-pass draw calls in the last frame
     int triangles = 0;         ///< triangles in the view in the last frame

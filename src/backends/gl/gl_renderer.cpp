@@ -122,17 +122,18 @@ GLuint Link(const char* version, const std::vector<const char*>& vs, const std::
 enum LitFeature : unsigned {
     kMainTex = 1u << 0, kDecal1 = 1u << 1, kDecal2 = 1u << 2, kMatcap = 1u << 3, kTwoTone = 1u << 4,
     kReflect = 1u << 5, kReflectCube = 1u << 6, kSpecular = 1u << 7, kShadows = 1u << 8, kSoftShadows = 1u << 9,
-    kFog = 1u << 10, kProjected = 1u << 11, kWet = 1u << 12,
+    kFog = 1u << 10, kProjected = 1u << 11, kWet = 1u << 12, kGrade = 1u << 13,
 };
 constexpr const char* kFeatureNames[] = {"MAIN_TEX", "DECAL1", "DECAL2", "MATCAP", "TWO_TONE", "REFLECT",
-                                         "REFLECT_CUBE", "SPECULAR", "SHADOWS", "SOFT_SHADOWS", "FOG", "PROJECTED", "WET"};
+                                         "REFLECT_CUBE", "SPECULAR", "SHADOWS", "SOFT_SHADOWS", "FOG", "PROJECTED", "WET",
+                                         "GRADE"};
 
 struct LitProgram {
     GLuint id = 0;
     std::int64_t globalsFrame = -1; ///< the frame whose view, light and fog it holds
     GLint viewProj, lightViewProj, movingViewProj, movingTexel, color, secondary, fresnel, reflection, metallic, emission,
         cameraPos, view, lightDir, lightColor, ambient, shadowTexel, skyTop, skyHorizon, fog, fogColor, decalInverse,
-        decalForward;
+        decalForward, grade;
     void Locate()
     {
         auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
@@ -143,7 +144,7 @@ struct LitProgram {
         cameraPos = u("uCameraPos"); view = u("uView"); lightDir = u("uLightDir"); lightColor = u("uLightColor");
         ambient = u("uAmbient"); shadowTexel = u("uShadowTexel"); skyTop = u("uSkyTop");
         skyHorizon = u("uSkyHorizon"); fog = u("uFog"); fogColor = u("uFogColor");
-        decalInverse = u("uDecalInverse"); decalForward = u("uDecalForward");
+        decalInverse = u("uDecalInverse"); decalForward = u("uDecalForward"); grade = u("uGrade");
         glUseProgram(id);
         glUniform1i(u("uMainTex"), kUnitMain);
         glUniform1i(u("uMatcapTex"), kUnitMatcap);
@@ -159,6 +160,7 @@ struct LitProgram {
 struct FrameGlobals {
     Mat4 viewProj, view, lightViewProj, movingViewProj;
     Vec3 eye, toLight, lightColor, ambient, skyTop, skyHorizon, fogColor;
+    Vec3 grade; ///< the colour effect's saturation, brightness, contrast factors, when shaded in
     float fog[4];
     float shadowTexel, movingTexel;
 };
@@ -403,7 +405,13 @@ private:
     LitProgram* m_current = nullptr;
     FrameGlobals m_globals;
     unsigned m_frameFeatures = 0;
-    GLuint m_depthProgram = 0, m_skyProgram = 0;
+    GLuint m_depthProgram = 0;
+    // The sky, plain and with the colour effect shaded in.
+    struct SkyProgram {
+        GLuint id = 0;
+        GLint invViewProj = -1, cameraPos = -1, top = -1, horizon = -1, fog = -1, fogColor = -1, grade = -1;
+    } m_sky[2];
+    SkyProgram& Sky(bool graded);
     // The colour effect with and without sharpening (bit 0), a lookup table (bit 1), and read from
     // a smaller scene than the frame (bit 2).
     struct GradeProgram {
@@ -413,7 +421,6 @@ private:
     } m_grade[8];
     GradeProgram& Grade(bool sharpen, bool lut, bool scaled);
     GLint m_depthViewProj = -1;
-    GLint m_skyInvViewProj = -1, m_skyCameraPos = -1, m_skyTop = -1, m_skyHorizon = -1, m_skyFog = -1, m_skyFogColor = -1;
     GLuint m_emptyVao = 0;
 
     int m_width = 0, m_height = 0;
@@ -483,7 +490,7 @@ Renderer::~Renderer()
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteBuffers(1, &m_instanceVbo);
     for (auto& [features, p] : m_programs) glDeleteProgram(p.id);
-    for (GLuint p : {m_depthProgram, m_skyProgram}) glDeleteProgram(p);
+    for (GLuint p : {m_depthProgram, m_sky[0].id, m_sky[1].id}) glDeleteProgram(p);
     for (const GradeProgram& g : m_grade) glDeleteProgram(g.id);
 }
 
@@ -514,15 +521,8 @@ bool Renderer::Init(std::string& error)
         return false;
     }
     m_depthProgram = Link(version, {shaders::kDepthVertex}, {shaders::kDepthFragment}, error);
-    m_skyProgram = Link(version, {shaders::kScreenVertex}, {shaders::kSkyFunction, shaders::kSkyFragment}, error);
-    if (!m_depthProgram || !m_skyProgram) return false;
+    if (!m_depthProgram || !Sky(false).id) return false;
     m_depthViewProj = glGetUniformLocation(m_depthProgram, "uViewProj");
-    m_skyInvViewProj = glGetUniformLocation(m_skyProgram, "uInvViewProj");
-    m_skyCameraPos = glGetUniformLocation(m_skyProgram, "uCameraPos");
-    m_skyTop = glGetUniformLocation(m_skyProgram, "uSkyTop");
-    m_skyHorizon = glGetUniformLocation(m_skyProgram, "uSkyHorizon");
-    m_skyFog = glGetUniformLocation(m_skyProgram, "uFog");
-    m_skyFogColor = glGetUniformLocation(m_skyProgram, "uFogColor");
     glGenVertexArrays(1, &m_emptyVao);
     glGenBuffers(1, &m_instanceVbo);
 
@@ -554,6 +554,28 @@ bool Renderer::Init(std::string& error)
     EnsureShadowMap(m_stillShadow, 1);
     EnsureShadowMap(m_movingShadow, 1);
     return true;
+}
+
+Renderer::SkyProgram& Renderer::Sky(bool graded)
+{
+    SkyProgram& sky = m_sky[graded ? 1 : 0];
+    if (sky.id) return sky;
+    std::string error;
+    sky.id = Link(m_version, {shaders::kScreenVertex},
+                  {graded ? "#define GRADE\n" : "", shaders::kSkyFunction, shaders::kGradeFunction, shaders::kSkyFragment}, error);
+    if (!sky.id) {
+        LogError("gl", error);
+        return sky;
+    }
+    auto u = [&sky](const char* n) { return glGetUniformLocation(sky.id, n); };
+    sky.invViewProj = u("uInvViewProj");
+    sky.cameraPos = u("uCameraPos");
+    sky.top = u("uSkyTop");
+    sky.horizon = u("uSkyHorizon");
+    sky.fog = u("uFog");
+    sky.fogColor = u("uFogColor");
+    sky.grade = u("uGrade");
+    return sky;
 }
 
 Renderer::GradeProgram& Renderer::Grade(bool sharpen, bool lut, bool scaled)
@@ -1237,7 +1259,7 @@ LitProgram& Renderer::Program(unsigned features)
         if (features & (1u << bit)) defines += std::string("#define ") + kFeatureNames[bit] + "\n";
     std::string error;
     LitProgram p;
-    p.id = Link(m_version, {shaders::kLitVertex}, {defines.c_str(), shaders::kSkyFunction, shaders::kLitFragment}, error);
+    p.id = Link(m_version, {shaders::kLitVertex}, {defines.c_str(), shaders::kSkyFunction, shaders::kGradeFunction, shaders::kLitFragment}, error);
     if (p.id) p.Locate();
     else LogError("gl", error);
     return m_programs.emplace(features, p).first->second;
@@ -1265,6 +1287,7 @@ void Renderer::UseProgram(LitProgram& p)
     glUniform3f(p.skyHorizon, g.skyHorizon.x, g.skyHorizon.y, g.skyHorizon.z);
     glUniform4fv(p.fog, 1, g.fog);
     glUniform3f(p.fogColor, g.fogColor.x, g.fogColor.y, g.fogColor.z);
+    if (p.grade >= 0) glUniform3f(p.grade, g.grade.x, g.grade.y, g.grade.z);
 }
 
 void Renderer::DrawItems(const std::vector<std::size_t>& order, std::size_t base)
@@ -1432,6 +1455,10 @@ void Renderer::Render(Engine& engine, int width, int height)
     const bool graded = grade && grade->enabled &&
                         (grade->lookupTable || grade->saturation != 0 || grade->brightness != 0 || grade->contrast != 0 ||
                          grade->sharpness != 0);
+    // Without a table or sharpening the effect is shaded into the world's own pixels; only those
+    // two need the finished picture, in a pass of their own.
+    const bool gradePass = graded && (grade->lookupTable || grade->sharpness != 0);
+    const bool gradeInline = graded && !gradePass;
     const int worldWidth = std::max(1, int(std::lround(float(width) * m_quality->scale)));
     const int worldHeight = std::max(1, int(std::lround(float(height) * m_quality->scale)));
     const bool scaled = worldWidth != width || worldHeight != height;
@@ -1459,7 +1486,8 @@ void Renderer::Render(Engine& engine, int width, int height)
     g.shadowTexel = 1.0f / float(m_stillShadow.size);
     g.movingTexel = 1.0f / float(m_movingShadow.size);
     m_frameFeatures = (shadows ? unsigned(kShadows) | (m_software || level < 2 ? 0u : unsigned(kSoftShadows)) : 0u) |
-                      (rs.fog ? unsigned(kFog) : 0u);
+                      (rs.fog ? unsigned(kFog) : 0u) | (gradeInline ? unsigned(kGrade) : 0u);
+    if (gradeInline) g.grade = {1 + grade->saturation, 1 + grade->brightness, 1 + grade->contrast};
     m_current = nullptr;
     glActiveTexture(GL_TEXTURE0 + kUnitShadow);
     glBindTexture(GL_TEXTURE_2D, m_stillShadow.tex);
@@ -1478,14 +1506,16 @@ void Renderer::Render(Engine& engine, int width, int height)
     // The sky at the far plane, after the solid objects, so only the pixels it shows are shaded.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glUseProgram(m_skyProgram);
+    const SkyProgram& sky = Sky(gradeInline);
+    glUseProgram(sky.id);
     const Mat4 invViewProj = viewProj.Inverse();
-    glUniformMatrix4fv(m_skyInvViewProj, 1, GL_FALSE, invViewProj.m);
-    glUniform3f(m_skyCameraPos, eye.x, eye.y, eye.z);
-    glUniform3f(m_skyTop, rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
-    glUniform3f(m_skyHorizon, rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b);
-    glUniform4fv(m_skyFog, 1, fog);
-    glUniform3f(m_skyFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, invViewProj.m);
+    glUniform3f(sky.cameraPos, eye.x, eye.y, eye.z);
+    glUniform3f(sky.top, rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
+    glUniform3f(sky.horizon, rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b);
+    glUniform4fv(sky.fog, 1, fog);
+    glUniform3f(sky.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    if (gradeInline) glUniform3f(sky.grade, g.grade.x, g.grade.y, g.grade.z);
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthFunc(GL_LESS);
@@ -1505,7 +1535,7 @@ void Renderer::Render(Engine& engine, int width, int height)
 
     // The effect's program is made when the effect is first on; if the driver cannot build it, the
     // picture goes to the frame without it.
-    const GradeProgram* program = graded ? &Grade(grade->sharpness != 0, grade->lookupTable != nullptr, scaled) : nullptr;
+    const GradeProgram* program = gradePass ? &Grade(grade->sharpness != 0, grade->lookupTable != nullptr, scaled) : nullptr;
     if (program && program->id) {
         glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
         glViewport(0, 0, width, height);

@@ -28,6 +28,23 @@ vec3 SkyColor(vec3 dir)
 }
 )";
 
+/// The colour effect's brightness, contrast and saturation, applied where a pixel is shaded when
+/// the effect needs nothing else (no table, no sharpening): the same result as a pass of its own
+/// over the finished frame, since all three are linear in the colour (blending included), without
+/// a pass over every pixel of the window.
+inline constexpr const char* kGradeFunction = R"(
+#ifdef GRADE
+uniform vec3 uGrade;      // saturation, brightness, contrast as factors
+vec3 Graded(vec3 c)
+{
+    c = (c * uGrade.y - 0.5) * uGrade.z + 0.5;
+    return mix(vec3(dot(c, vec3(0.299, 0.587, 0.114))), c, uGrade.x);
+}
+#else
+vec3 Graded(vec3 c) { return c; }
+#endif
+)";
+
 /// Per object: its model matrix (columns) and normal matrix (columns), as instance attributes,
 /// so objects sharing a mesh and a material draw in one call.
 inline constexpr const char* kLitVertex = R"(
@@ -198,7 +215,7 @@ void main()
     float f = clamp((length(uCameraPos - vWorldPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, f);
 #endif
-    fragColor = vec4(color, base.a);
+    fragColor = vec4(Graded(color), base.a);
 }
 )";
 
@@ -237,7 +254,7 @@ void main()
 {
     vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    fragColor = vec4(SkyColor(dir), 1.0);
+    fragColor = vec4(Graded(SkyColor(dir)), 1.0);
 }
 )";
 

@@ -22,7 +22,7 @@ const AssetFiles& ProgramAssetFiles()
 
 std::string ProgramStorePath() { return {}; }
 
-int RunDesktopBench(Engine&, DesktopRuntime&, int, std::ostream& out)
+int RunDesktopBench(Engine&, DesktopRuntime&, int, int, std::ostream& out)
 {
     out << "this build has no window\n";
     return 2;
