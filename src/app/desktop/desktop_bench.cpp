@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <map>
@@ -9,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "app/desktop/desktop_runtime.h"
 #include "platform/engine.h"
@@ -29,11 +31,11 @@ void Report(std::ostream& out, const std::string& what, const FrameCosts& c)
     char line[800];
     std::snprintf(line, sizeof line,
                   "bench: %s, %dx%d: %d frames in %.2f s = %.1f fps (%d draw calls, %d triangles, %d shadow calls a frame, "
-                  "still shadows drawn in %d frames)\n"
+                  "still shadows drawn in %d frames, %d shader programs)\n"
                   "  per frame: game %.3f ms, scene walk %.3f ms, interface %.3f ms -> own code %.3f ms;\n"
                   "             draw calls into the driver %.3f ms, copy and swap %.3f ms; process CPU %.3f ms\n"
                   "             CPU of the frame's thread %.3f ms, of the driver's other threads %.3f ms\n",
-                  what.c_str(), c.width, c.height, c.frames, c.seconds, c.Fps(), c.drawCalls, c.triangles, c.shadowDrawCalls, c.stillShadowFrames, c.engineMs,
+                  what.c_str(), c.width, c.height, c.frames, c.seconds, c.Fps(), c.drawCalls, c.triangles, c.shadowDrawCalls, c.stillShadowFrames, c.programs, c.engineMs,
                   c.prepareMs, c.uiMs, c.OwnCpuMs(), c.submitMs, c.presentMs, c.processCpuMs,
                   c.threadCpuMs, c.processCpuMs - c.threadCpuMs);
     out << line;
@@ -46,6 +48,8 @@ void ReportMemory(std::ostream& out, const char* when)
     std::ifstream smaps("/proc/self/smaps");
     if (!smaps) return;
     std::map<std::string, double> groups;
+    std::error_code failed;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", failed).string();
     std::string line, group = "other";
     double total = 0;
     while (std::getline(smaps, line)) {
@@ -71,7 +75,9 @@ void ReportMemory(std::ostream& out, const char* when)
             group = "GL driver code (" + path.substr(path.rfind('/') + 1) + ")";
         else if (path[0] == '[') group = "stack and kernel pages";
         else if (path.find(".so") != std::string::npos) group = "other libraries";
-        else group = "files (fonts, program)";
+        else if (path.find("SYSV") != std::string::npos) group = "the window's picture, shared with the display server";
+        else if (path == program) group = "the game's own code";
+        else group = "other files (the driver's shader cache index, locale)";
     }
     char head[160];
     const struct mallinfo2 heap = mallinfo2();

@@ -301,6 +301,7 @@ void Runtime::Draw(Engine& engine, bool interactive, FrameCosts* costs)
         costs->shadowDrawCalls = s.shadowDrawCalls;
         costs->triangles = s.triangles;
         costs->stillShadowFrames += s.stillShadowsDrawn ? 1 : 0;
+        costs->programs = s.programs;
         costs->width = width;
         costs->height = height;
         costs->driver = m_renderer->DriverName();

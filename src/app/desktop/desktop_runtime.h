@@ -53,6 +53,7 @@ struct FrameCosts {
     int shadowDrawCalls = 0;   ///< shadow-pass draw calls in the last frame
     int triangles = 0;         ///< triangles in the view in the last frame
     int stillShadowFrames = 0; ///< frames that drew the shadows of what stands still again
+    int programs = 0;          ///< shader programs the renderer held in the last frame
     int width = 0, height = 0; ///< frame size in pixels
     std::string driver;        ///< the OpenGL driver
     double Fps() const { return seconds > 0 ? frames / seconds : 0; }

@@ -59,6 +59,10 @@ constexpr float kRecentre = 0.3f;
 /// Frames an object must stand still before its shadow counts as still (5 s), so traffic that
 /// waits for a moment does not make the still map draw again.
 constexpr std::int64_t kStillFrames = 300;
+// A lit program not drawn with for this many frames (a minute) is let go: it belongs to a scene
+// left behind or to a setting switched off, and it holds a megabyte or more in the driver; if it is
+// wanted again it is made again, one short pause.
+constexpr std::int64_t kIdleProgramFrames = 3600;
 /// Tyre smoke: at most this many puffs per car, this many a second from a wheel sliding flat out.
 constexpr int kMaxPuffs = 64;
 constexpr float kPuffsPerSecond = 14;
@@ -130,7 +134,8 @@ constexpr const char* kFeatureNames[] = {"MAIN_TEX", "DECAL1", "DECAL2", "MATCAP
 
 struct LitProgram {
     GLuint id = 0;
-    std::int64_t globalsFrame = -1; ///< the frame whose view, light and fog it holds
+    std::int64_t globalsFrame = -1; ///< the frame whose view, light and fog it holds: the last it drew in
+    std::int64_t madeFrame = 0;
     GLint viewProj, lightViewProj, movingViewProj, movingTexel, color, secondary, fresnel, reflection, metallic, emission,
         cameraPos, view, lightDir, lightColor, ambient, shadowTexel, skyTop, skyHorizon, fog, fogColor, decalInverse,
         decalForward, grade;
@@ -1259,6 +1264,7 @@ LitProgram& Renderer::Program(unsigned features)
         if (features & (1u << bit)) defines += std::string("#define ") + kFeatureNames[bit] + "\n";
     std::string error;
     LitProgram p;
+    p.madeFrame = m_frame;
     p.id = Link(m_version, {shaders::kLitVertex}, {defines.c_str(), shaders::kSkyFunction, shaders::kGradeFunction, shaders::kLitFragment}, error);
     if (p.id) p.Locate();
     else LogError("gl", error);
@@ -1349,6 +1355,8 @@ void Renderer::Render(Engine& engine, int width, int height)
     const auto start = SteadyClock::now();
     ++m_frame;
     m_stats = {};
+    m_stats.programs = int(m_programs.size()) + 1 + (m_sky[0].id ? 1 : 0) + (m_sky[1].id ? 1 : 0) +
+                       int(std::count_if(std::begin(m_grade), std::end(m_grade), [](const GradeProgram& g) { return g.id != 0; }));
     width = std::max(width, 1);
     height = std::max(height, 1);
     EnsureTargets(width, height);
@@ -1589,6 +1597,16 @@ void Renderer::Sweep()
     }
     for (auto it = m_materials.begin(); it != m_materials.end();)
         it = m_frame - it->second.frame > 300 ? m_materials.erase(it) : std::next(it);
+    for (auto it = m_programs.begin(); it != m_programs.end();) {
+        const LitProgram& p = it->second;
+        if (m_frame - std::max(p.globalsFrame, p.madeFrame) > kIdleProgramFrames) {
+            glDeleteProgram(p.id);
+            it = m_programs.erase(it);
+            m_current = nullptr;
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Renderer::Present()

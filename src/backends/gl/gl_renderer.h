@@ -24,6 +24,7 @@ struct RenderStats {
     int triangles = 0; ///< in the view (the shadow passes not counted)
     bool stillShadowsDrawn = false; ///< the map of what stands still was drawn again this frame
     int culled = 0;
+    int programs = 0; ///< shader programs held as the frame began (each one costs the driver memory)
 };
 
 class GlRenderer {
