@@ -700,6 +700,29 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
         out.frontLampAt[i] = {side * lampX, lampY, b.front - 0.015f};
         out.rearLampAt[i] = {side * tailX, tailY, b.rear + 0.012f};
     }
+    {
+        // An oval on the road from a metre ahead of the nose to twenty-four, as a fan round its
+        // middle with the fading picture's middle there (seen from behind the car, its first
+        // metres are hidden by the car). It rises a little away from the car, which dips its
+        // nose when it brakes.
+        MeshData pool;
+        MeshBuilder q(pool);
+        const Vec3 up{0, 1, 0};
+        const float nearY = 0.06f - lampY, farY = 0.3f - lampY, nearZ = 1, farZ = 24;
+        const auto height = [&](float z) { return nearY + (farY - nearY) * (z - nearZ) / (farZ - nearZ); };
+        const float cz = (nearZ + farZ) * 0.5f, rz = (farZ - nearZ) * 0.5f, rx = 2.6f;
+        const std::uint32_t c = q.Vertex({0, height(cz), cz}, up, 0.5f, 0.5f);
+        constexpr int kSides = 14;
+        for (int i = 0; i < kSides; ++i) {
+            const float a = float(i) / kSides * 2 * 3.14159265f;
+            const float z = cz + std::sin(a) * rz;
+            // Wider ahead, where the beams have spread.
+            const float x = std::cos(a) * rx * (0.75f + 0.25f * (z - nearZ) / (farZ - nearZ) * 2);
+            q.Vertex({x, height(z), z}, up, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+        }
+        for (int i = 0; i < kSides; ++i) q.Triangle(c, c + 1 + std::uint32_t(i), c + 1 + std::uint32_t((i + 1) % kSides), up);
+        out.headlightPool = CustomMesh(std::move(pool));
+    }
     out.frontLamp = CustomMesh(BevelBox(lamp, 0.02f));
     out.rearLamp = CustomMesh(BevelBox(tail, 0.015f));
     out.frontLampSize = lamp;

@@ -34,6 +34,8 @@ struct CarMeshes {
     Mesh gaugeFace;          ///< the gauge picture's quad, in the "Killometer" object's space
     Vec3 dashboardAt;        ///< car space
     Vec3 gaugeFaceAt;        ///< in the "Dashboard" object's space
+    /// The light the headlights throw on the road ahead, in the "Headlights" object's space.
+    Mesh headlightPool;
     Vec3 frontLampAt[2], rearLampAt[2]; ///< lamp places, car space, left then right
     Vec3 frontLampSize, rearLampSize;
     Vec3 roofCentre, roofSize;          ///< the flat of the roof panel, car space

@@ -21,6 +21,7 @@
 #include "platform/model_asset.h"
 #include "scenes/car_parts.h"
 #include "scenes/car_stickers.h"
+#include "scenes/city_props.h"
 #include "scenes/world_parts.h"
 #include "world/car_controller.h"
 #include "world/drift_collision.h"
@@ -152,6 +153,20 @@ CarMaterials MakeCarMaterials(const CarSpec& spec)
     return m;
 }
 
+const MaterialPtr& CarHeadlightPool()
+{
+    static const MaterialPtr kPool = [] {
+        auto m = std::make_shared<Material>("Headlight Pool");
+        m->SetMainColor({1, 0.96f, 0.86f, 0});
+        m->SetFloat("_NightAlpha", 0.5f);
+        m->SetColor("_GlowColor", {0.95f, 0.9f, 0.74f, 1});
+        m->SetColor("_EmissionColor", {0, 0, 0, 1});
+        m->SetMainTexture(city_props::PoolPicture());
+        return m;
+    }();
+    return kPool;
+}
+
 TexturePtr MakeCarLogo(const CarSpec& spec)
 {
     constexpr int kSize = 64;
@@ -231,6 +246,7 @@ void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m,
         light->range = 40;
         light->intensity = 1;
     }
+    Piece(*headlights, "Pool", {}, meshes.headlightPool, CarHeadlightPool())->GetComponent<MeshRenderer>()->castShadows = false;
     headlights->SetActive(false);
     GameObject* daylights = Part(root, kDaylightsObjectName, {0, lampY - 0.08f, front + 0.03f});
     Shape(*daylights, "Strip", {}, MeshKind::Box, {width * 0.7f, 0.03f, 0.02f}, m.frontLight);

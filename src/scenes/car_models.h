@@ -65,6 +65,10 @@ struct CarBodyShape {
 };
 CarBodyShape CarBodyShapeOf(const CarSpec& spec);
 
+/// The one material of every car's headlight pool, see-through and glowing; the day-night cycle
+/// shows it only at night (it is in the cycle's night pools and glows).
+const MaterialPtr& CarHeadlightPool();
+
 /// Where the inside of the cabin stands, car space: the driver's eyes, the steering wheel's hub
 /// (turned by `kSteeringTilt` degrees about x, its top leaning forward so that its face looks up
 /// at the driver) and the seats' bases (the left front seat; the right one mirrored). The

@@ -156,6 +156,8 @@ void BuildEnvironment(Scene& scene, GameObject* hud, const json::Value* root)
             day->GroundMaterials.push_back(m);
         }
     if (MaterialPtr m = MaterialNamed(scene, "Lit Windows")) day->WindowGlow.push_back(m);
+    day->WindowGlow.push_back(CarHeadlightPool());
+    day->NightPools.push_back(CarHeadlightPool());
 
     std::vector<TexturePtr>* sets[] = {&day->dayTextures, &day->nightTextures, &day->dayTextures, &day->_redTextures, &day->_rainTextures,
                                        &day->_snowTextures};

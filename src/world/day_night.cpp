@@ -97,6 +97,11 @@ void DayNight::SetDayNight()
     }
     if (CityMaterials.size() > 1) CityMaterials[1]->SetColor("_EmissionColor", p.glow ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1});
     for (const MaterialPtr& m : WindowGlow) m->SetColor("_EmissionColor", p.glow ? m->GetColor("_GlowColor") : Color{0, 0, 0, 1});
+    for (const MaterialPtr& m : NightPools) {
+        Color c = m->color();
+        c.a = p.glow ? m->GetFloat("_NightAlpha") : 0;
+        m->SetMainColor(c);
+    }
     if (std::size_t(value) < Reflects.size()) rs.reflectionCube = Reflects[std::size_t(value)];
     if (Camera* camera = _camera ? _camera->GetComponent<Camera>() : nullptr; camera && std::size_t(value) < _luts.size()) {
         // The player's effect switch stays theirs: only the grade changes.

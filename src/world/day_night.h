@@ -35,6 +35,9 @@ public:
     std::vector<MaterialPtr> CityMaterials;
     /// Lit windows of the city: they glow in their "_GlowColor" when the street lamps do.
     std::vector<MaterialPtr> WindowGlow;
+    /// Light thrown on the road (the cars' headlight pools): seen, at their "_NightAlpha", only
+    /// when the street lamps glow; by day they would only pale the sunlit road.
+    std::vector<MaterialPtr> NightPools;
     /// Road and ground materials, made shiny for rain.
     std::vector<MaterialPtr> GroundMaterials;
     /// Sky of each preset: colours "_SkyTop", "_SkyHorizon" and "_FogColor".

@@ -9,6 +9,7 @@
 #include "platform/kits/vehicle_kit.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "scenes/car_models.h"
 #include "world/day_night.h"
 #include "world/flasher.h"
 #include "world/physics_update_rate.h"
@@ -65,6 +66,8 @@ TEST(DayNight, EachStoredPresetSetsItsSkyLightTexturesAndWeather)
         EXPECT_EQ(d._rain->ActiveSelf(), c.rain);
         EXPECT_EQ(d._snow->ActiveSelf(), c.snow);
         EXPECT_EQ(d.CityMaterials[1]->GetColor("_EmissionColor"), c.glow ? Color::White() : Color::Black());
+        // The headlights' pool on the road shows only at night: by day it would pale the road.
+        EXPECT_EQ(CarHeadlightPool()->color().a > 0, c.glow);
         EXPECT_EQ(d.GroundMaterials[0]->GetFloat("_Metallic"), c.preset == 4 ? DayNight::kWetMetallic : 0.0f);
         // The grass is a city material too: its picture follows the preset (white in snow).
         const char* names[] = {"Day", "Night", "Noon", "Afternoon", "Rain", "Snow"};
