@@ -75,6 +75,8 @@ constexpr GLuint kFirstInstanceAttribute = 3;
 constexpr int kInstanceVectors = 7;
 constexpr GLsizei kInstanceStride = kInstanceVectors * 4 * sizeof(float);
 constexpr float kShadowDepth = 300;
+/// On a software rasteriser a pass is handed over in parts of about this many triangles.
+constexpr std::size_t kFlushTriangles = 4000;
 
 GLuint Compile(GLenum type, const char* version, const std::vector<const char*>& parts, std::string& error)
 {
@@ -362,7 +364,12 @@ public:
 
     bool Init(std::string& error);
     void Render(Engine& engine, int width, int height) override;
-    void BindFrame() override { glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget()); glViewport(0, 0, m_width, m_height); }
+    void BindFrame() override
+    {
+        ComposeWorld();
+        glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
+        glViewport(0, 0, m_width, m_height);
+    }
     void KeepFrame(bool keep) override { m_keepFrame = keep; }
     void Present() override;
     Picture ReadFrame() override;
@@ -396,6 +403,8 @@ private:
     void DrawDecals(std::size_t base);
     LitProgram& Program(unsigned features);
     void UseProgram(LitProgram& program);
+    /// Copies (stretches, grades) the world's picture of the last Render into the frame, once.
+    void ComposeWorld();
     void Sweep();
 
     bool m_gles;
@@ -425,6 +434,15 @@ private:
         bool tried = false; ///< built once; a driver that cannot build it is not asked every frame
     } m_grade[8];
     GradeProgram& Grade(bool sharpen, bool lut, bool scaled);
+    // How the last world's picture is to go into the frame.
+    struct Compose {
+        bool pending = false;
+        bool gradePass = false;
+        bool sharpen = false;
+        GLuint lut = 0;
+        float values[4] = {};
+        int worldWidth = 0, worldHeight = 0;
+    } m_compose;
     GLint m_depthViewProj = -1;
     GLuint m_emptyVao = 0;
 
@@ -465,6 +483,7 @@ private:
     std::vector<std::size_t> m_shadowOrder, m_movingOrder, m_opaqueOrder, m_transparentOrder;
     std::vector<float> m_instanceData;
     GLuint m_instanceVbo = 0;
+    std::size_t m_unflushed = 0; ///< triangles drawn since the driver was last told to start on them
     std::size_t m_instanceCapacity = 0; ///< bytes the instance buffer holds
     std::vector<MeshRenderer*> m_renderers;
     // The frame's spot lights (headlights) and what their glow and pool are drawn with.
@@ -1199,6 +1218,14 @@ void Renderer::DrawBatch(const GpuMesh& mesh, std::size_t firstInstance, GLsizei
         glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                               reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, instances);
+    // A software rasteriser starts filling only what it was handed: handing it the pass in parts
+    // lets its threads fill one part while this thread transforms the next.
+    if (!m_software) return;
+    m_unflushed += std::size_t(mesh.count / 3) * std::size_t(instances);
+    if (m_unflushed >= kFlushTriangles) {
+        glFlush();
+        m_unflushed = 0;
+    }
 }
 
 void Renderer::DrawShadows(const ShadowTarget& target, const std::vector<std::size_t>& order, std::size_t base)
@@ -1357,6 +1384,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     m_stats = {};
     m_stats.programs = int(m_programs.size()) + 1 + (m_sky[0].id ? 1 : 0) + (m_sky[1].id ? 1 : 0) +
                        int(std::count_if(std::begin(m_grade), std::end(m_grade), [](const GradeProgram& g) { return g.id != 0; }));
+    m_compose.pending = false;
     width = std::max(width, 1);
     height = std::max(height, 1);
     EnsureTargets(width, height);
@@ -1469,7 +1497,6 @@ void Renderer::Render(Engine& engine, int width, int height)
     const bool gradeInline = graded && !gradePass;
     const int worldWidth = std::max(1, int(std::lround(float(width) * m_quality->scale)));
     const int worldHeight = std::max(1, int(std::lround(float(height) * m_quality->scale)));
-    const bool scaled = worldWidth != width || worldHeight != height;
     EnsureSceneTarget(worldWidth, worldHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
     glViewport(0, 0, worldWidth, worldHeight);
@@ -1541,37 +1568,63 @@ void Renderer::Render(Engine& engine, int width, int height)
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 
+    // The picture goes into the frame only once the interface is about to be drawn over it: a
+    // software rasteriser fills the world in the meantime while this thread builds the interface.
+    m_compose.pending = true;
     // The effect's program is made when the effect is first on; if the driver cannot build it, the
     // picture goes to the frame without it.
-    const GradeProgram* program = gradePass ? &Grade(grade->sharpness != 0, grade->lookupTable != nullptr, scaled) : nullptr;
-    if (program && program->id) {
-        glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
-        glViewport(0, 0, width, height);
-        glDisable(GL_DEPTH_TEST);
-        glUseProgram(program->id);
+    const GradeProgram* program = gradePass ? &Grade(grade->sharpness != 0, grade->lookupTable != nullptr, worldWidth != width || worldHeight != height) : nullptr;
+    m_compose.gradePass = program && program->id;
+    if (m_compose.gradePass) {
         // The effect's adjustments are offsets from no change; the shader takes factors.
-        glUniform4f(program->values, 1 + grade->saturation, 1 + grade->brightness, 1 + grade->contrast, grade->sharpness);
-        if (grade->lookupTable) {
-            glActiveTexture(GL_TEXTURE0 + kUnitLut);
-            glBindTexture(GL_TEXTURE_2D, TextureName(grade->lookupTable));
-        }
-        glActiveTexture(GL_TEXTURE0 + kUnitScene);
-        glBindTexture(GL_TEXTURE_2D, m_sceneColor);
-        glBindVertexArray(m_emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-    } else {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FrameTarget());
-        glBlitFramebuffer(0, 0, worldWidth, worldHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
+        m_compose.sharpen = grade->sharpness != 0;
+        m_compose.lut = grade->lookupTable ? TextureName(grade->lookupTable) : 0;
+        m_compose.values[0] = 1 + grade->saturation;
+        m_compose.values[1] = 1 + grade->brightness;
+        m_compose.values[2] = 1 + grade->contrast;
+        m_compose.values[3] = grade->sharpness;
     }
+    m_compose.worldWidth = worldWidth;
+    m_compose.worldHeight = worldHeight;
+    if (m_software) glFlush();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);
     m_stats.submitMs = MsSince(submitStart);
     if (m_frame % 300 == 0) Sweep();
+}
+
+void Renderer::ComposeWorld()
+{
+    if (!m_compose.pending) return;
+    m_compose.pending = false;
+    const Compose& c = m_compose;
+    const bool scaled = c.worldWidth != m_width || c.worldHeight != m_height;
+    if (c.gradePass) {
+        glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
+        glViewport(0, 0, m_width, m_height);
+        glDisable(GL_DEPTH_TEST);
+        const GradeProgram& program = Grade(c.sharpen, c.lut != 0, scaled);
+        glUseProgram(program.id);
+        glUniform4fv(program.values, 1, c.values);
+        if (c.lut) {
+            glActiveTexture(GL_TEXTURE0 + kUnitLut);
+            glBindTexture(GL_TEXTURE_2D, c.lut);
+        }
+        glActiveTexture(GL_TEXTURE0 + kUnitScene);
+        glBindTexture(GL_TEXTURE_2D, m_sceneColor);
+        glBindVertexArray(m_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glActiveTexture(GL_TEXTURE0);
+        glUseProgram(0);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FrameTarget());
+        glBlitFramebuffer(0, 0, c.worldWidth, c.worldHeight, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
 }
 
 // Drops the textures of pictures that no longer exist and materials not drawn for a while.
@@ -1611,6 +1664,7 @@ void Renderer::Sweep()
 
 void Renderer::Present()
 {
+    ComposeWorld();
     if (!m_frameKept) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1620,6 +1674,7 @@ void Renderer::Present()
 
 Picture Renderer::ReadFrame()
 {
+    ComposeWorld();
     Picture p;
     if (!m_frameKept) return p;
     p.width = m_width;

@@ -33,9 +33,12 @@ public:
     static std::unique_ptr<GlRenderer> Create(bool gles, std::string& error);
     virtual ~GlRenderer() = default;
 
-    /// Draws the engine's scenes into the frame, sized `width` x `height` pixels.
+    /// Draws the engine's scenes for a frame sized `width` x `height` pixels; their picture goes
+    /// into the frame at the latest by BindFrame, Present or ReadFrame.
     virtual void Render(Engine& engine, int width, int height) = 0;
-    /// Makes the frame the target of further drawing (the user interface).
+    /// Puts the world's picture into the frame and makes the frame the target of further drawing
+    /// (the user interface). Called as late as possible, so a software rasteriser can still be
+    /// filling the world while the caller does other work.
     virtual void BindFrame() = 0;
     /// While on, frames are drawn into a picture of their own and copied to the window, so that
     /// ReadFrame can read one after it was shown; off (the default), they are drawn straight into
