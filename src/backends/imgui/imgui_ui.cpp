@@ -606,10 +606,21 @@ void Ui::DrawImage(ImDrawList* dl, const Image& image, ImVec2 mn, ImVec2 mx)
         return;
     }
     const float rounding = std::min(12 * m_scale, (mx.y - mn.y) * 0.25f);
+    // Under a nearly opaque face the shadow hardly shows: it is drawn only as a band round the
+    // panel's edge, wide enough to reach under the face's rounded corners (on a software
+    // rasteriser every blended pixel counts: filled, the three layers were a third of the HUD's).
+    const bool banded = image.color.a >= 0.8f;
     for (int i = 3; i >= 1; --i) {
         const float spread = float(i) * 3 * m_scale;
-        dl->AddRectFilled(ImVec2(mn.x - spread * 0.5f, mn.y + spread * 0.5f), ImVec2(mx.x + spread * 0.5f, mx.y + spread * 1.2f),
-                          IM_COL32(0, 0, 0, int(38 * image.color.a) / i), rounding + spread);
+        const ImVec2 a(mn.x - spread * 0.5f, mn.y + spread * 0.5f), b(mx.x + spread * 0.5f, mx.y + spread * 1.2f);
+        const ImU32 shade = IM_COL32(0, 0, 0, int(38 * image.color.a) / i);
+        const float band = spread * 1.2f + rounding * 0.3f + m_scale;
+        if (!banded || band * 2 >= b.y - a.y) {
+            dl->AddRectFilled(a, b, shade, rounding + spread);
+            continue;
+        }
+        const float half = band * 0.5f;
+        dl->AddRect(ImVec2(a.x + half, a.y + half), ImVec2(b.x - half, b.y - half), shade, rounding + spread - half, 0, band);
     }
     dl->AddRectFilled(mn, mx, ToU32(image.color), rounding);
     dl->AddRectFilled(ImVec2(mn.x + rounding, mn.y), ImVec2(mx.x - rounding, mn.y + 3 * m_scale), ToU32(kAccent, image.color.a), 1.5f * m_scale);
