@@ -1,6 +1,6 @@
 #pragma once
-// Sound through SDL2_mixer: one-shots, playing sound sources that follow their volume and pitch,
-// the sound of driving made as it plays, and the global volume. Every clip sounds as the sound made
+// Sound through SDL2's audio device, mixed here: one-shots, playing sound sources that follow their
+// volume and pitch, the sound of driving made as it plays, and the global volume. Every clip sounds as the sound made
 // in code for its name. Without a sound device everything is accepted and nothing is heard. A clip
 // decoded from the player's files plays its own samples.
 
@@ -46,14 +46,19 @@ public:
 
     struct Voice;
     struct Sound;
+    struct Channels;
 
 private:
     Sound* SoundFor(GeneratedSound kind);
     Sound* SoundForClip(const AudioClip& clip);
+    void Set(int channel, const Sound* sound, Voice* voice, DrivingSynth* synth, float volume);
+    void PlayOnFreeChannel(const Sound& sound, float volume);
     int StartVoice(Sound& sound, bool loop, float volume, float pitch);
     void EndVoice(int channel);
     void StopDriving();
 
+    std::unique_ptr<Channels> m_mix;
+    std::uint32_t m_device = 0; ///< SDL's audio device
     bool m_open = false;
     bool m_muted = false;
     float m_volume = 1;
@@ -62,7 +67,6 @@ private:
     std::vector<std::unique_ptr<Voice>> m_voices; // one slot per reserved channel
     std::map<const AudioSource*, int> m_sourceChannel;
     std::unique_ptr<DrivingSynth> m_synth;
-    std::unique_ptr<Sound> m_synthSilence; ///< the looping chunk under the driving voice
     bool m_synthPlaying = false;
     int m_oneShots = 0;
     int m_quietFrames = 0;
