@@ -72,6 +72,7 @@ Engine::Engine(Services s) : services(s)
         services.store = m_ownedStore.get();
     }
     m_persistent = std::make_unique<Scene>(*this, -1, "DontDestroyOnLoad");
+    physics.Attach(*this);
 }
 
 Engine::~Engine()
@@ -185,7 +186,15 @@ void Engine::Quit()
 
 void Engine::OnComponentAdded(Component& c)
 {
-    if (auto* col = dynamic_cast<Collider*>(&c)) physics.Register(col);
+    if (auto* col = dynamic_cast<Collider*>(&c)) {
+        ++c.m_object->m_colliderCount;
+        physics.Register(col);
+    }
+    if (dynamic_cast<Rigidbody*>(&c)) {
+        // Colliders under it move from now on.
+        c.m_object->m_hasBody = true;
+        c.m_object->NoteChanged();
+    }
     if (auto* camera = dynamic_cast<Camera*>(&c)) m_cameras.push_back(camera);
     if (m_building > 0) {
         m_toAwake.push_back(&c);
@@ -403,7 +412,8 @@ void Engine::DestroyPending()
         for (Scene* scene : {m_active.get(), m_persistent.get()}) {
             if (!scene) continue;
             std::erase_if(scene->m_components, isDoomedComponent);
-            std::erase_if(scene->m_changed, [&](GameObject* o) { return doomed.count(o) != 0; });
+            for (GameObject*& o : scene->m_changed)
+                if (o && doomed.count(o)) o = nullptr;
             scene->m_stepsDirty = true;
             ++scene->m_structure;
             std::erase_if(scene->m_objects, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) != 0; });
@@ -415,7 +425,10 @@ void Engine::DestroyPending()
 
 void Engine::ForgetComponent(Component& c)
 {
-    if (auto* col = dynamic_cast<Collider*>(&c)) physics.Unregister(col);
+    if (auto* col = dynamic_cast<Collider*>(&c)) {
+        --c.m_object->m_colliderCount;
+        physics.Unregister(col);
+    }
     if (auto* camera = dynamic_cast<Camera*>(&c)) std::erase(m_cameras, camera);
     for (auto& e : m_invokes)
         if (e.owner == &c) e.cancelled = true;
@@ -444,9 +457,11 @@ void Engine::DontDestroyOnLoad(GameObject* object)
     for (Component* c : from.m_components)
         if (subtree.count(c->m_object)) m_persistent->m_components.push_back(c);
     std::erase_if(from.m_components, [&](Component* c) { return subtree.count(c->m_object) != 0; });
-    for (GameObject* o : from.m_changed)
-        if (subtree.count(o)) m_persistent->m_changed.push_back(o);
-    std::erase_if(from.m_changed, [&](GameObject* o) { return subtree.count(o) != 0; });
+    for (GameObject*& o : from.m_changed)
+        if (o && subtree.count(o)) {
+            m_persistent->m_changed.push_back(o);
+            o = nullptr;
+        }
     from.m_stepsDirty = true;
     m_persistent->m_stepsDirty = true;
     ++from.m_structure;

@@ -127,10 +127,10 @@ public:
     void Destroy(GameObject* object);
     /// Keeps a root object (and its children) alive across scene loads.
     void DontDestroyOnLoad(GameObject* object);
-    /// From now on, scenes list the objects noted changed (`Scene::TakeChanged`); whoever asks
-    /// for this must take the lists regularly.
-    void TrackChanges() { m_trackChanges = true; }
-    bool TracksChanges() const { return m_trackChanges; }
+    /// A new reader of the objects scenes note changed (`Scene::TakeChanged`); each reader must
+    /// take its lists regularly. The physics world is the first.
+    int TrackChanges() { return m_changeReaders++; }
+    bool TracksChanges() const { return m_changeReaders > 0; }
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -230,7 +230,7 @@ private:
     bool m_background = false;
     int m_backgroundCount = 0;
     bool m_inFrame = false;
-    bool m_trackChanges = false;
+    int m_changeReaders = 0;
 };
 
 template <class T> T* Component::FindObjectOfType() const { return GetEngine().FindObjectOfType<T>(); }

@@ -148,6 +148,7 @@ public:
 private:
     friend class Scene;
     friend class Engine;
+    friend class PhysicsWorld;
     template <class T> friend class LocalField;
 
     void ListChanged();
@@ -177,6 +178,10 @@ private:
     bool m_activeInHierarchy = true;
     bool m_destroyRequested = false;
     bool m_changeListed = false;
+    // Kept by the engine so the physics world can tell fixed colliders from moving ones by
+    // walking up the parents without looking at every component.
+    bool m_hasBody = false;
+    unsigned short m_colliderCount = 0;
 };
 
 template <class T> LocalField<T>& LocalField<T>::operator=(const T& value)

@@ -4,6 +4,7 @@
 // and dispatches enter/exit after the step. A vehicle backend feeds its own contacts in.
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,9 @@ private:
     Vec3 m_force, m_torque;
 };
 
+/// A collider's shape fields are read when the physics world first meets it (at the next physics
+/// step or ray after it was added) and again whenever its object or a parent is moved; set them
+/// while building the object.
 class Collider : public Component {
     SG_COMPONENT(Collider)
 public:
@@ -60,6 +64,12 @@ public:
 private:
     friend class PhysicsWorld;
     bool m_registered = false;
+    // The physics world's bookkeeping for its ray grid.
+    std::uint8_t m_kind = 0;
+    std::uint32_t m_index = 0;    ///< place in the world's list, which keeps registration order
+    std::uint32_t m_slot = 0;     ///< place in the moving or wide list
+    int m_cells[4] = {};          ///< first and last grid cell in x and in z
+    std::uint32_t m_seen = 0;     ///< the last ray that tested it
 };
 
 struct Collision {
@@ -79,13 +89,27 @@ struct RaycastHit {
 
 constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
+class Engine;
+
 class PhysicsWorld {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
-    /// Nearest hit of a ray (direction need not be unit) within `maxDistance`, on layers in `mask`.
+    /// Nearest hit of a ray (direction need not be unit) within `maxDistance`, on layers in `mask`;
+    /// of two hits at the same distance, the collider registered first. Fixed colliders are found
+    /// through a grid, so a ray costs the same in any size of city.
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e9f,
                  std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
+    /// The same answer found by testing every collider: the reference the grid is checked against.
+    bool RaycastEveryCollider(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e9f,
+                              std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
+    /// Where the grid of fixed colliders lies, as of the last ray or step: its corner, its cell
+    /// size and its cells in x and z (none before the first fixed collider). For checks and reports.
+    struct GridLayout {
+        float minX = 0, minZ = 0, cell = 0;
+        int cellsX = 0, cellsZ = 0;
+    };
+    GridLayout RayGridLayout() const;
     /// A contact found by an outside physics backend during this step, dispatched with the rest.
     void ReportContact(Collider& a, Collider& b, const Vec3& point, const Vec3& relativeVelocity);
     /// A backend that reports every overlap itself (triggers included) turns the world's own
@@ -94,6 +118,8 @@ public:
     bool OverlapsFromBackend() const { return m_overlapsFromBackend; }
 
     // Engine use.
+    /// Reads the engine's notes of moved objects, to keep the grid of fixed colliders current.
+    void Attach(Engine& engine);
     void Register(Collider* c);
     void Unregister(Collider* c);
     /// Finds this step's overlaps and calls enter/exit callbacks.
@@ -107,8 +133,14 @@ private:
         Vec3 relativeVelocity;
     };
     void FindOverlaps();
+    void Compact();
 
+    /// In registration order; null where one was unregistered (squeezed out now and then).
     std::vector<Collider*> m_colliders;
+    std::size_t m_holes = 0;
+    struct Grid;
+    struct RayTest;
+    std::unique_ptr<Grid> m_grid; // brought up to date by const rays too
     std::vector<Contact> m_reported;
     using Pair = std::pair<Collider*, Collider*>;
     static Pair Key(Collider* a, Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }

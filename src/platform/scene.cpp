@@ -1,5 +1,7 @@
 #include "platform/scene.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 
 namespace sg {
@@ -20,11 +22,23 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent)
     return o;
 }
 
-void Scene::TakeChanged(std::vector<GameObject*>& out)
+void Scene::TakeChanged(int reader, std::vector<GameObject*>& out)
 {
     out.clear();
-    out.swap(m_changed);
-    for (GameObject* o : out) o->m_changeListed = false;
+    const unsigned long long end = m_changedBase + m_changed.size();
+    // A reader new to this scene starts with what is still listed (what others took before is
+    // gone; a reader gathers everything on its first look anyway).
+    if (std::size_t(reader) >= m_readUpTo.size()) m_readUpTo.resize(std::size_t(reader) + 1, m_changedBase);
+    for (std::size_t i = std::size_t(m_readUpTo[std::size_t(reader)] - m_changedBase); i < m_changed.size(); ++i)
+        if (GameObject* o = m_changed[i]) {
+            out.push_back(o);
+            o->m_changeListed = false;
+        }
+    m_readUpTo[std::size_t(reader)] = end;
+    // What every reader has taken is dropped.
+    const unsigned long long slowest = *std::min_element(m_readUpTo.begin(), m_readUpTo.end());
+    m_changed.erase(m_changed.begin(), m_changed.begin() + std::ptrdiff_t(slowest - m_changedBase));
+    m_changedBase = slowest;
 }
 
 GameObject* Scene::Find(std::string_view name) const

@@ -51,9 +51,10 @@ public:
     /// Components in creation order; the engine's per-frame walk.
     const std::vector<Component*>& ComponentsInOrder() const { return m_components; }
 
-    /// Moves `out` to the objects noted changed since the last call (see `GameObject::NoteChanged`;
-    /// listed only while the engine tracks changes). A change of an object stands for its subtree.
-    void TakeChanged(std::vector<GameObject*>& out);
+    /// Moves `out` to the objects noted changed since `reader` (from `Engine::TrackChanges`) last
+    /// asked (see `GameObject::NoteChanged`). A change of an object stands for its subtree. An
+    /// object may come twice when another reader asked in between.
+    void TakeChanged(int reader, std::vector<GameObject*>& out);
     /// Bumped whenever components or objects come or go or an object changes parent: what was
     /// gathered from the scene, and which objects are whose ancestors, must be looked at again.
     unsigned long long StructureStamp() const { return m_structure; }
@@ -77,7 +78,10 @@ private:
     /// m_components; rebuilt when `m_stepsDirty` is set.
     std::vector<Component*> m_stepLists[3];
     bool m_stepsDirty = true;
+    // Objects noted changed that some reader has not taken yet; a destroyed one reads as null.
     std::vector<GameObject*> m_changed;
+    unsigned long long m_changedBase = 0;       ///< the place of m_changed[0] in everything ever listed
+    std::vector<unsigned long long> m_readUpTo; ///< per reader, how far it has taken
     unsigned long long m_structure = 0;
     LifeToken m_life = std::make_shared<const bool>(true);
 };

@@ -99,6 +99,7 @@ struct BulletVehicleKit::Impl {
     std::unordered_map<const GameObject*, std::vector<Watched>> watchers;
     std::vector<TriggerBody*> riding; ///< triggers on a body: followed every step
     std::vector<GameObject*> changed;
+    int changeReader = 0;
 
     BulletVehicle* player = nullptr;
     std::vector<VehicleSettings> references;
@@ -476,14 +477,14 @@ struct BulletVehicleKit::Impl {
             activeStamp = as;
             persistentStamp = ps;
             gathered = true;
-            if (active) active->TakeChanged(changed);
-            persistent.TakeChanged(changed);
+            if (active) active->TakeChanged(changeReader, changed);
+            persistent.TakeChanged(changeReader, changed);
             for (auto& st : statics) SyncStatic(*st);
             for (auto& t : triggers) SyncTrigger(*t);
         } else {
             for (Scene* sc : {active, &persistent}) {
                 if (!sc) continue;
-                sc->TakeChanged(changed);
+                sc->TakeChanged(changeReader, changed);
                 for (const GameObject* o : changed) {
                     auto it = watchers.find(o);
                     if (it == watchers.end()) continue;
@@ -556,7 +557,7 @@ void BulletVehicleKit::Attach(Engine& engine)
 {
     m->engine = &engine;
     // Only statics under objects that changed are looked at again each step.
-    engine.TrackChanges();
+    m->changeReader = engine.TrackChanges();
     // Every collider of a scene is in the kit's world, so its contacts and overlaps come from there.
     engine.physics.SetOverlapsFromBackend(true);
     engine.AddPhysicsStepper([this](float dt) { Step(dt); });
