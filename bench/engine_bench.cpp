@@ -2,6 +2,7 @@
 // virtual calls on the same components, so the engine's own overhead per callback can be read off.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -104,5 +105,89 @@ void BM_OverlapDouble(benchmark::State& state)
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OverlapDouble)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Rays through a town of fixed boxes (the argument: how many, 300 about the designed city's count)
+// with 32 cars driving about: short sight lines at eye height, the kind a plate's text or the police
+// cast, and a ray down to the road. A ray should cost the same in any size of town; the same rays
+// testing every collider show what the grid saves.
+struct RayTown {
+    sg::Engine engine;
+    std::vector<sg::GameObject*> cars;
+    struct Ray {
+        sg::Vec3 origin, direction;
+        float reach;
+    };
+    std::vector<Ray> rays;
+
+    explicit RayTown(int boxes)
+    {
+        const int side = int(std::ceil(std::sqrt(float(boxes))));
+        engine.Scenes().Register(0, "Town", [&](sg::Scene& s) {
+            unsigned seed = 1;
+            auto next = [&seed] {
+                seed = seed * 1664525u + 1013904223u;
+                return float(seed >> 8) / float(1u << 24);
+            };
+            for (int i = 0; i < boxes; ++i) {
+                sg::GameObject* o = s.CreateObject("building");
+                const float h = 3 + 12 * next();
+                o->localPosition = {float(i % side) * 16.0f, h / 2, float(i / side) * 16.0f};
+                o->localRotation = sg::Quat::Euler(0, 20 * next(), 0);
+                o->AddComponent<sg::Collider>()->size = {4 + 6 * next(), h, 4 + 6 * next()};
+            }
+            for (int i = 0; i < 32; ++i) {
+                sg::GameObject* o = s.CreateObject("car");
+                o->localPosition = {8 + float(i % 8) * 16.0f, 0.8f, 8 + float(i / 8) * 16.0f};
+                o->AddComponent<sg::Rigidbody>()->isKinematic = true;
+                o->AddComponent<sg::Collider>()->size = {1.9f, 1.4f, 4.3f};
+                cars.push_back(o);
+            }
+            const float span = float(side) * 16.0f;
+            for (int i = 0; i < 1024; ++i) {
+                const sg::Vec3 at{span * next(), 1.5f, span * next()};
+                const float a = 6.2832f * next();
+                if (i % 4 == 3) rays.push_back({at + sg::Vec3{0, 1, 0}, {0, -1, 0}, 3});
+                else rays.push_back({at, {std::cos(a), -0.05f, std::sin(a)}, 5 + 25 * next()});
+            }
+        });
+        engine.clock.fixedDeltaTime = 1.0f / 60.0f;
+        engine.LoadSceneNow(0);
+        engine.Frame(1.0f / 60.0f);
+    }
+
+    template <class Cast> void Run(benchmark::State& state, Cast cast)
+    {
+        std::size_t i = 0;
+        int hits = 0;
+        for (auto _ : state) {
+            // The cars move between rays, as they do between frames.
+            sg::GameObject* car = cars[i % cars.size()];
+            car->localPosition += sg::Vec3{(i / cars.size()) % 2 ? 0.1f : -0.1f, 0, 0};
+            const Ray& r = rays[i++ % rays.size()];
+            sg::RaycastHit hit;
+            hits += cast(r.origin, r.direction, hit, r.reach) ? 1 : 0;
+        }
+        state.counters["hit_share"] = double(hits) / double(state.iterations());
+        state.counters["ns_per_ray"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+};
+
+void BM_Raycast(benchmark::State& state)
+{
+    RayTown town(int(state.range(0)));
+    const sg::PhysicsWorld& physics = town.engine.physics;
+    town.Run(state, [&](const sg::Vec3& o, const sg::Vec3& d, sg::RaycastHit& hit, float reach) { return physics.Raycast(o, d, hit, reach); });
+}
+BENCHMARK(BM_Raycast)->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kNanosecond);
+
+void BM_RaycastEveryCollider(benchmark::State& state)
+{
+    RayTown town(int(state.range(0)));
+    const sg::PhysicsWorld& physics = town.engine.physics;
+    town.Run(state, [&](const sg::Vec3& o, const sg::Vec3& d, sg::RaycastHit& hit, float reach) {
+        return physics.RaycastEveryCollider(o, d, hit, reach);
+    });
+}
+BENCHMARK(BM_RaycastEveryCollider)->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kNanosecond);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "allocation_count.h"
 #include "backends/bullet/bullet_vehicle_kit.h"
@@ -49,6 +50,15 @@ struct World {
     std::unique_ptr<sg::Engine> engine;
 
     /// `blocks` other than the designed 8 builds a city of that many blocks a side.
+    /// Colliders in the loaded world, fixed and moving.
+    double Colliders() const
+    {
+        std::vector<sg::Collider*> all;
+        engine->ActiveScene()->FindObjectsOfType(all, true);
+        engine->Persistent().FindObjectsOfType(all, true);
+        return double(all.size());
+    }
+
     explicit World(int cars, int blocks = 8)
     {
         sg::Services services;
@@ -84,6 +94,7 @@ void BM_WorldFrame(benchmark::State& state)
     const long long before = g_allocations.load();
     for (auto _ : state) world.engine->Frame(kFrame);
     state.counters["traffic"] = double(world.traffic.CarCount());
+    state.counters["colliders"] = world.Colliders();
     state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
 }
 BENCHMARK(BM_WorldFrame)->Arg(32)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -97,6 +108,7 @@ void BM_WorldCityFrame(benchmark::State& state)
     const long long before = g_allocations.load();
     for (auto _ : state) world.engine->Frame(kFrame);
     state.counters["traffic"] = double(world.traffic.CarCount());
+    state.counters["colliders"] = world.Colliders();
     state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
 }
 BENCHMARK(BM_WorldCityFrame)->Arg(8)->Arg(25)->Arg(80)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -436,6 +436,12 @@ void Engine::ForgetComponent(Component& c)
         if (r.owner == &c) r.stopped = true;
 }
 
+int Engine::TrackChanges()
+{
+    SG_CHECK(m_changeReaders < 8, "at most 8 readers of changes"); // a bit each on every object
+    return m_changeReaders++;
+}
+
 void Engine::DontDestroyOnLoad(GameObject* object)
 {
     if (!object) return;

@@ -129,7 +129,7 @@ public:
     void DontDestroyOnLoad(GameObject* object);
     /// A new reader of the objects scenes note changed (`Scene::TakeChanged`); each reader must
     /// take its lists regularly. The physics world is the first.
-    int TrackChanges() { return m_changeReaders++; }
+    int TrackChanges();
     bool TracksChanges() const { return m_changeReaders > 0; }
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;

@@ -102,7 +102,7 @@ void GameObject::SetRotation(const Quat& world)
 void GameObject::ListChanged()
 {
     if (!m_scene->GetEngine().TracksChanges()) return;
-    m_changeListed = true;
+    m_changeUnread = 0xff;
     m_scene->m_changed.push_back(this);
 }
 

@@ -2,6 +2,7 @@
 // Scene objects: a name, tag, layer, active flag, a place in the hierarchy, a local transform, and
 // the components that give it behaviour.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -142,7 +143,7 @@ public:
     /// destroy request. Listed in its scene for `Scene::TakeChanged` (when the engine tracks changes).
     void NoteChanged()
     {
-        if (!m_changeListed) ListChanged();
+        if (m_changeUnread != 0xff) ListChanged();
     }
 
 private:
@@ -177,7 +178,9 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyRequested = false;
-    bool m_changeListed = false;
+    /// The readers (a bit each) that have its latest listing still to take; the bits of readers
+    /// that do not exist stay set, so a full byte means every reader will hear of it.
+    std::uint8_t m_changeUnread = 0;
     // Kept by the engine so the physics world can tell fixed colliders from moving ones by
     // walking up the parents without looking at every component.
     bool m_hasBody = false;

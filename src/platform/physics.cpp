@@ -27,18 +27,14 @@ struct PhysicsWorld::Shape {
 namespace {
 using WorldShape = PhysicsWorld::Shape;
 
-// Where a collider is and how big: centre, axes, half sizes and bounding radius.
-void PlaceShape(const Collider* c, WorldShape& s)
+// Where a collider is and how big: centre, half sizes and bounding radius; its turn in `r`.
+void PlaceCentre(const Collider* c, WorldShape& s, Quat& r)
 {
     const GameObject& o = c->gameObject();
     Vec3 position, scale;
-    Quat r;
     o.WorldPose(position, r, scale);
     s.sphere = c->shape == Collider::Shape::Sphere;
     s.center = position + r * scale.Scaled(c->center);
-    s.axis[0] = r * Vec3::Right();
-    s.axis[1] = r * Vec3::Up();
-    s.axis[2] = r * Vec3::Forward();
     if (s.sphere) {
         s.radius = c->radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         s.half = {s.radius, s.radius, s.radius};
@@ -47,6 +43,20 @@ void PlaceShape(const Collider* c, WorldShape& s)
                   std::abs(c->size.z * scale.z) * 0.5f};
         s.radius = s.half.Length();
     }
+}
+
+void PlaceAxes(const Quat& r, WorldShape& s)
+{
+    s.axis[0] = r * Vec3::Right();
+    s.axis[1] = r * Vec3::Up();
+    s.axis[2] = r * Vec3::Forward();
+}
+
+void PlaceShape(const Collider* c, WorldShape& s)
+{
+    Quat r;
+    PlaceCentre(c, s, r);
+    PlaceAxes(r, s);
 }
 
 // Half size of the world-aligned box around a placed shape.
@@ -214,7 +224,8 @@ struct PhysicsWorld::RayTest {
         const int layer = c->gameObject().layer;
         if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) return;
         PhysicsWorld::Shape s{};
-        PlaceShape(c, s);
+        Quat turn;
+        PlaceCentre(c, s, turn);
         // A box lies within its bounding sphere (taken a little larger against rounding): a ray
         // that misses the sphere, or meets it beyond the reach, cannot hit the box.
         if (!s.sphere) {
@@ -225,6 +236,7 @@ struct PhysicsWorld::RayTest {
             const float disc = b * b - cc;
             if (disc < 0) return;
             if (-b - std::sqrt(disc) > maxDistance) return;
+            PlaceAxes(turn, s);
         }
         float t;
         Vec3 n;

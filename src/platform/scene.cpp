@@ -29,10 +29,12 @@ void Scene::TakeChanged(int reader, std::vector<GameObject*>& out)
     // A reader new to this scene starts with what is still listed (what others took before is
     // gone; a reader gathers everything on its first look anyway).
     if (std::size_t(reader) >= m_readUpTo.size()) m_readUpTo.resize(std::size_t(reader) + 1, m_changedBase);
+    // Each object once, however often it was listed again for the other readers.
+    const std::uint8_t bit = std::uint8_t(1u << reader);
     for (std::size_t i = std::size_t(m_readUpTo[std::size_t(reader)] - m_changedBase); i < m_changed.size(); ++i)
-        if (GameObject* o = m_changed[i]) {
+        if (GameObject* o = m_changed[i]; o && (o->m_changeUnread & bit)) {
             out.push_back(o);
-            o->m_changeListed = false;
+            o->m_changeUnread = std::uint8_t(o->m_changeUnread & ~bit);
         }
     m_readUpTo[std::size_t(reader)] = end;
     // What every reader has taken is dropped.

@@ -52,8 +52,8 @@ public:
     const std::vector<Component*>& ComponentsInOrder() const { return m_components; }
 
     /// Moves `out` to the objects noted changed since `reader` (from `Engine::TrackChanges`) last
-    /// asked (see `GameObject::NoteChanged`). A change of an object stands for its subtree. An
-    /// object may come twice when another reader asked in between.
+    /// asked (see `GameObject::NoteChanged`), each once. A change of an object stands for its
+    /// subtree.
     void TakeChanged(int reader, std::vector<GameObject*>& out);
     /// Bumped whenever components or objects come or go or an object changes parent: what was
     /// gathered from the scene, and which objects are whose ancestors, must be looked at again.
