@@ -109,6 +109,9 @@ void BM_WorldCityFrame(benchmark::State& state)
     for (auto _ : state) world.engine->Frame(kFrame);
     state.counters["traffic"] = double(world.traffic.CarCount());
     state.counters["colliders"] = world.Colliders();
+    const sg::PhysicsWorld::GridLayout grid = world.engine->physics.RayGridLayout();
+    state.counters["ray_cells"] = double(grid.cellsX) * grid.cellsZ;
+    state.counters["ray_cell_m"] = grid.cell;
     state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
 }
 BENCHMARK(BM_WorldCityFrame)->Arg(8)->Arg(25)->Arg(80)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -428,21 +428,26 @@ struct PhysicsWorld::Grid {
     void Sync(const std::vector<Collider*>& all)
     {
         if (!engine) return;
-        const Scene* now[2] = {engine->ActiveScene(), &engine->Persistent()};
+        Scene* now[2] = {engine->ActiveScene(), &engine->Persistent()};
+        bool newScene = false;
         for (int k = 0; k < 2; ++k) {
-            Scene* scene = const_cast<Scene*>(now[k]);
+            Scene* scene = now[k];
             if (!scene) continue;
-            const bool structureChanged = scenes[k].get() != scene || structure[k] != scene->StructureStamp();
+            const bool same = scenes[k].get() == scene;
             scene->TakeChanged(reader, changed);
-            for (GameObject* o : changed) Visit(o, structureChanged);
-            scenes[k] = scene;
+            for (GameObject* o : changed) Visit(o, !same || structure[k] != scene->StructureStamp());
+            if (!same) {
+                scenes[k] = scene;
+                newScene = true;
+            }
             structure[k] = scene->StructureStamp();
         }
         for (std::size_t i = pendingFrom; i < all.size(); ++i)
             if (Collider* c = all[i]) Place(c, UnderFlag(&c->gameObject()));
         pendingFrom = all.size();
-        // Rebuilding costs a look at every fixed collider: only once many have gathered outside.
-        if (outside > 16 + fixedCount / 16) Rebuild(all);
+        // Laid out again for a new scene, else only once many have gathered outside: it costs a
+        // look at every fixed collider.
+        if (newScene || outside > 16 + fixedCount / 16) Rebuild(all);
     }
 };
 

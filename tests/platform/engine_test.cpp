@@ -416,6 +416,34 @@ TEST_F(EngineFixture, OverlapsFollowTurnedBoxesAndMovedParents)
     EXPECT_NEAR(part->Position().z, 29.6f, 1e-5f);
 }
 
+TEST_F(EngineFixture, EveryReaderOfTheChangeNotesHearsOfEachChangeOnce)
+{
+    Scene& s = LoadEmpty();
+    const int a = engine.TrackChanges(), b = engine.TrackChanges();
+    GameObject* x = s.CreateObject("x");
+    GameObject* y = s.CreateObject("y");
+    GameObject* gone = s.CreateObject("gone");
+    std::vector<GameObject*> got;
+    s.TakeChanged(a, got);
+    s.TakeChanged(b, got);
+
+    x->localPosition = {1, 0, 0};
+    Frames(1); // the physics world takes its own notes in between
+    x->localPosition = {2, 0, 0};
+    y->SetActive(false);
+    s.TakeChanged(a, got);
+    EXPECT_EQ(got, (std::vector<GameObject*>{x, y}));
+    x->localPosition = {3, 0, 0};
+    engine.Destroy(gone);
+    Frames(1);
+    s.TakeChanged(b, got);
+    EXPECT_EQ(got, (std::vector<GameObject*>{x, y})) << "each once, and never a destroyed object";
+    s.TakeChanged(a, got);
+    EXPECT_EQ(got, (std::vector<GameObject*>{x}));
+    s.TakeChanged(a, got);
+    EXPECT_TRUE(got.empty());
+}
+
 TEST_F(EngineFixture, RaycastFindsTheNearestColliderOnTheMaskedLayers)
 {
     Scene& s = LoadEmpty();
