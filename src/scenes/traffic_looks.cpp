@@ -1,6 +1,7 @@
 #include "scenes/traffic_looks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -206,13 +207,20 @@ struct PlateCell {
     float edgeU, edgeV;
 };
 
-/// Number plates on the nose and the tail (where the player's car has them), `cell` of their
-/// picture on their faces, read the right way round from outside.
-void AddPlates(MeshData& m, const CarBodyShape& b, const PlateCell& cell, const Vec3& origin)
+/// Where a body's number plates stand (where the player's car has them): nose, then tail.
+std::array<Vec3, 2> PlatePlaces(const CarBodyShape& b)
 {
-    const Vec3 places[2] = {{0, b.clearance + b.lower * 0.25f, b.front + 0.07f}, {0, b.clearance + b.lower * 0.45f, b.rear - 0.07f}};
+    return {Vec3{0, b.clearance + b.lower * 0.25f, b.front + 0.07f}, Vec3{0, b.clearance + b.lower * 0.45f, b.rear - 0.07f}};
+}
+
+/// Number plates on the nose and the tail (`only` one of them, 0 or 1, when not -1), `cell` of
+/// their picture on their faces, read the right way round from outside.
+void AddPlates(MeshData& m, const CarBodyShape& b, const PlateCell& cell, const Vec3& origin, int only = -1)
+{
+    const std::array<Vec3, 2> places = PlatePlaces(b);
     const Vec3 size{0.52f, 0.12f, 0.02f};
     for (int end = 0; end < 2; ++end) {
+        if (only >= 0 && end != only) continue;
         const Vec3 at = places[end] - origin;
         const float out = end == 0 ? 1.0f : -1.0f;
         const std::size_t first = m.vertices.size();
@@ -409,12 +417,23 @@ std::string TrafficPlateText(int index)
 
 void AddTrafficPlates(GameObject& bodyObject, const TrafficBody& body, int plate)
 {
-    MeshData m;
-    AddPlates(m, body.shape, TrafficPlate(plate), kTrafficBodyAt);
-    auto* r = bodyObject.GetScene().CreateObject("Plates", &bodyObject)->AddComponent<MeshRenderer>();
-    r->mesh = CustomMesh(std::move(m));
-    r->materials = {body.plateMaterial};
-    r->castShadows = false;
+    // One small object a plate: the renderer leaves a far car's plates out, as it does the other
+    // small things, where one mesh from nose to tail would be drawn at any distance.
+    const std::array<Vec3, 2> places = PlatePlaces(body.shape);
+    GameObject* parent = &bodyObject;
+    Vec3 origin = kTrafficBodyAt;
+    for (int end = 0; end < 2; ++end) {
+        MeshData m;
+        AddPlates(m, body.shape, TrafficPlate(plate), places[std::size_t(end)], end);
+        GameObject* o = bodyObject.GetScene().CreateObject(end == 0 ? "Plates" : "Plate Rear", parent);
+        o->localPosition = places[std::size_t(end)] - origin;
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = CustomMesh(std::move(m));
+        r->materials = {body.plateMaterial};
+        r->castShadows = false;
+        parent = o;
+        origin = places[std::size_t(end)];
+    }
 }
 
 std::shared_ptr<const RacerLook> MakeRacerLook(const CarSpec& model, Vec3 bodySize, Vec3 bodyCentre, float track, float wheelbase,

@@ -49,7 +49,8 @@ void DressTrafficBody(GameObject& bodyObject, const TrafficBody& body, const Mat
 inline constexpr int kTrafficPlates = 64;
 /// The text of traffic plate `index`: two digits, a letter and three digits; no two alike.
 std::string TrafficPlateText(int index);
-/// Number plate `plate` front and rear on a traffic car's "Body" object, as a "Plates" child.
+/// Number plate `plate` front and rear on a traffic car's "Body" object: a "Plates" child at the
+/// nose with a "Plate Rear" child at the tail.
 void AddTrafficPlates(GameObject& bodyObject, const TrafficBody& body, int plate);
 
 /// For each style in turn, the roster's next model of that style not yet picked; never the

@@ -52,21 +52,30 @@ TEST(TrafficLooks, EveryBodysPartsSitOnThatBody)
         Scene& scene = engine.Persistent();
         GameObject* holder = scene.CreateObject("Body");
         AddTrafficPlates(*holder, body, 5);
-        const MeshRenderer* plates = holder->FindChild("Plates") ? holder->FindChild("Plates")->GetComponent<MeshRenderer>() : nullptr;
-        ASSERT_TRUE(plates && plates->mesh.data);
+        GameObject* front = holder->FindChild("Plates");
+        GameObject* rear = front ? front->FindChild("Plate Rear") : nullptr;
+        ASSERT_TRUE(front && rear);
+        // Every corner in the holder's space (the body's), with the plate object it belongs to.
+        std::vector<std::pair<MeshVertex, Vec3>> corners;
+        for (GameObject* plate : {front, rear}) {
+            const auto* r = plate->GetComponent<MeshRenderer>();
+            ASSERT_TRUE(r && r->mesh.data);
+            const Vec3 at = plate->Position() - holder->Position();
+            for (const MeshVertex& v : r->mesh.data->vertices) corners.emplace_back(v, at);
+        }
         float uLo = 1, uHi = 0;
-        for (const MeshVertex& v : plates->mesh.data->vertices)
+        for (const auto& [v, at] : corners)
             if (std::abs(v.normal[2]) > 0.9f) uLo = std::min(uLo, v.uv[0]), uHi = std::max(uHi, v.uv[0]);
         int plateCorners[2] = {0, 0};
-        for (const MeshVertex& v : plates->mesh.data->vertices) {
+        for (const auto& [v, at] : corners) {
             if (std::abs(v.normal[2]) < 0.9f) continue;
-            const float z = v.position[2] + kTrafficBodyAt.z;
+            const float z = v.position[2] + at.z + kTrafficBodyAt.z;
             const int end = z > 0 ? 0 : 1;
             ++plateCorners[end];
             EXPECT_NEAR(z, end == 0 ? shell.hi.z : shell.lo.z, 0.1f);
             if (v.normal[2] * (end == 0 ? 1.0f : -1.0f) < 0) continue;
             const bool rightEdge = v.uv[0] > (uLo + uHi) * 0.5f;
-            EXPECT_EQ(rightEdge, end == 0 ? v.position[0] < 0 : v.position[0] > 0);
+            EXPECT_EQ(rightEdge, end == 0 ? v.position[0] + at.x < 0 : v.position[0] + at.x > 0);
         }
         EXPECT_EQ(plateCorners[0], 8);
         EXPECT_EQ(plateCorners[1], 8);
