@@ -127,7 +127,7 @@ TexturePtr PropsPicture()
     PaintCell(*t, Door, [](int x, int y, float, float) {
         const int rib = y % 6;
         const float k = rib == 0 ? 0.7f : rib == 1 ? 1.08f : 1.0f - 0.02f * float(rib);
-        return Shade({0.66f, 0.68f, 0.7f, 1}, k * (0.97f + 0.04f * Noise(x / 4, y, 19)));
+        return Shade({0.5f, 0.52f, 0.55f, 1}, k * (0.97f + 0.04f * Noise(x / 4, y, 19)));
     });
     PaintCell(*t, Hazard, [](int x, int y, float, float) {
         return (x + y) % 16 < 8 ? Color{0.95f, 0.75f, 0.1f, 1} : Color{0.08f, 0.08f, 0.08f, 1};
