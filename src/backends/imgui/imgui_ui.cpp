@@ -263,6 +263,8 @@ bool Ui::Init(void* window, void* context, const UiOptions& options, std::string
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
 
+    // The atlas is as tall as its glyphs: rounded up to a power of two it was half empty (1 MB).
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     const std::string latin = FindLatinFont(options);
     const std::string persian = FindPersianFont(options);
     m_latinFont = ReadWhole(latin);
