@@ -97,6 +97,18 @@ GLuint Compile(GLenum type, const char* version, const std::vector<const char*>&
     return s;
 }
 
+/// A one-texel picture of `rgba`, for a slot with nothing to show.
+GLuint OneTexel(const std::uint8_t rgba[4])
+{
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return tex;
+}
+
 GLuint Link(const char* version, const std::vector<const char*>& vs, const std::vector<const char*>& fs, std::string& error)
 {
     GLuint v = Compile(GL_VERTEX_SHADER, version, vs, error);
@@ -550,18 +562,9 @@ bool Renderer::Init(std::string& error)
     glGenVertexArrays(1, &m_emptyVao);
     glGenBuffers(1, &m_instanceVbo);
 
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &m_white);
-    glBindTexture(GL_TEXTURE_2D, m_white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    const std::uint8_t clear[4] = {0, 0, 0, 0};
-    glGenTextures(1, &m_clear);
-    glBindTexture(GL_TEXTURE_2D, m_clear);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const std::uint8_t white[4] = {255, 255, 255, 255}, clear[4] = {0, 0, 0, 0};
+    m_white = OneTexel(white);
+    m_clear = OneTexel(clear);
     glGenTextures(1, &m_whiteCube);
     glBindTexture(GL_TEXTURE_CUBE_MAP, m_whiteCube);
     for (int f = 0; f < 6; ++f)
