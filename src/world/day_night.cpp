@@ -62,6 +62,15 @@ void DayNight::Start()
     Invoke("FindTraffic", kTrafficDelay);
 }
 
+void DayNight::OnDestroy()
+{
+    for (const MaterialPtr& m : NightPools) {
+        Color c = m->color();
+        c.a = 0;
+        m->SetMainColor(c);
+    }
+}
+
 void DayNight::FindTraffic()
 {
     Traffic = Find(TrafficKit::kHolderName);

@@ -67,6 +67,8 @@ public:
     void FindTraffic();
 
     void Start() override;
+    /// The pools' material is shared with the garage's cars: leaving the world hides them again.
+    void OnDestroy() override;
     void Describe(Describer& d) override;
 };
 

@@ -76,6 +76,12 @@ TEST(DayNight, EachStoredPresetSetsItsSkyLightTexturesAndWeather)
         ASSERT_TRUE((*grass)->mainTexture());
         EXPECT_EQ((*grass)->mainTexture()->name, std::string("Grass ") + names[c.preset]);
     }
+    // The pools' material is shared with the garage's cars, where no night follows them.
+    {
+        World night(1);
+        ASSERT_GT(CarHeadlightPool()->color().a, 0);
+    }
+    EXPECT_EQ(CarHeadlightPool()->color().a, 0);
 }
 
 TEST(DayNight, FromRainToDayTheGroundStaysWetAndAnUnknownValueChangesNothing)
