@@ -16,6 +16,8 @@ namespace {
 constexpr float kRpmPerFuelUnit = 10000;
 // The empty-tank rule holds the brake until the car has all but stopped.
 constexpr float kEmptyTankHoldSpeed = 1;
+// The garage hub shows the car on its turntable: the pedals must not drive it off.
+constexpr int kGarageScene = 1;
 
 } // namespace
 
@@ -72,15 +74,19 @@ void CarController::Update()
     VehicleController* vehicle = Vehicle();
     if (!vehicle) return;
     if (kit->PlayerVehicle() == vehicle) {
-        const Input& in = GetInput();
         DriverInput driver;
-        driver.throttle = in.GetAxis(car_input::kThrottle);
-        driver.steer = in.GetAxis(car_input::kSteer);
-        driver.brake = in.GetAxis(car_input::kBrake);
-        driver.handbrake = in.GetAxis(car_input::kHandbrake);
-        driver.nitrous = in.GetButton(car_input::kNitrous);
-        driver.gearUp = in.GetButtonDown(car_input::kShiftUp);
-        driver.gearDown = in.GetButtonDown(car_input::kShiftDown);
+        if (Scenes().ActiveBuildIndex() == kGarageScene) {
+            driver.handbrake = 1;
+        } else {
+            const Input& in = GetInput();
+            driver.throttle = in.GetAxis(car_input::kThrottle);
+            driver.steer = in.GetAxis(car_input::kSteer);
+            driver.brake = in.GetAxis(car_input::kBrake);
+            driver.handbrake = in.GetAxis(car_input::kHandbrake);
+            driver.nitrous = in.GetButton(car_input::kNitrous);
+            driver.gearUp = in.GetButtonDown(car_input::kShiftUp);
+            driver.gearDown = in.GetButtonDown(car_input::kShiftDown);
+        }
         vehicle->SetDriverInput(driver);
         ApplyEmptyTankRule(*kit, *vehicle);
     }

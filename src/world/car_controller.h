@@ -54,7 +54,8 @@ public:
     void Start() override;
     /// Every physics step: fuel use, then the drift feed.
     void FixedUpdate() override;
-    /// Every frame: the driver's input, the empty-tank rule, the copy into the DriftManager.
+    /// Every frame: the driver's input (none in the garage hub, where the car stands parked on its
+    /// turntable), the empty-tank rule, the copy into the DriftManager.
     void Update() override;
     /// Removes the kit vehicle with the car.
     void OnDestroy() override;
