@@ -63,6 +63,9 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnDestroy() {}
+    /// The scene is about to go (another scene loads, or the game quits) and all of it is still
+    /// alive: last words that need the rest of the scene, such as paying what was earned, go here.
+    virtual void OnSceneUnload() {}
     virtual void OnApplicationPause() {}
     /// Lists the public operations and fields under the game's names.
     virtual void Describe(Describer& /*d*/) {}

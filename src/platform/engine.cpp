@@ -293,6 +293,16 @@ void Engine::BuildScene(int buildIndex)
 void Engine::UnloadActive()
 {
     if (!m_active) return;
+    // By index and only what was there: a last word may create objects.
+    auto& objects = m_active->m_objects;
+    for (std::size_t i = 0, n = objects.size(); i < n; ++i) {
+        GameObject& o = *objects[i];
+        if (o.m_destroyRequested) continue;
+        for (std::size_t k = 0, m = o.m_components.size(); k < m; ++k) {
+            Component& c = *o.m_components[k];
+            if (c.m_awoken && !c.IsDestroyed()) c.OnSceneUnload();
+        }
+    }
     for (auto& o : m_active->m_objects) {
         o->m_destroyRequested = true;
         for (auto& c : o->m_components) c->RefreshLive();

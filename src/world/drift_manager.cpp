@@ -225,11 +225,18 @@ Routine DriftManager::SaveLoop()
 {
     for (;;) {
         co_await WaitSeconds(kSavePeriod);
-        Store().SetInt(keys::TotalScores(Store()),
-                       static_cast<std::int32_t>(std::floor(totalDriftScore)));
-        TakeMoney();
+        SaveAndPay();
     }
 }
+
+void DriftManager::SaveAndPay()
+{
+    Store().SetInt(keys::TotalScores(Store()), static_cast<std::int32_t>(std::floor(totalDriftScore)));
+    TakeMoney();
+}
+
+// What was banked since the last payout is the player's: leaving the world pays it out.
+void DriftManager::OnSceneUnload() { SaveAndPay(); }
 
 // A ray straight down from just above the ground at the player's car, under its body: on a road
 // when the first thing below carries the road tag.

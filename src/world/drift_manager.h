@@ -94,9 +94,12 @@ public:
 
     void Start() override;
     void Update() override;
+    /// Pays what was banked since the last payout and stores the lifetime total.
+    void OnSceneUnload() override;
     void Describe(Describer& d) override;
 
 private:
+    void SaveAndPay();
     Routine DelayedStop();
     Routine Counter();
     Routine SaveLoop();

@@ -327,6 +327,33 @@ TEST_F(EngineFixture, SpawnNamesTheCloneAndDestroyWaitsForTheEndOfTheFrame)
     EXPECT_EQ(log.back(), "face.OnDestroy");
 }
 
+namespace {
+// Says its last word on unload, naming what of its scene it still finds alive.
+struct LastWord : Component {
+    SG_COMPONENT(LastWord)
+    Ref<GameObject> other;
+    void OnSceneUnload() override { Note(std::string("last word, other ") + (other ? "alive" : "gone")); }
+    void OnDestroy() override { Note("last word's OnDestroy"); }
+};
+} // namespace
+
+TEST_F(EngineFixture, LastWordsComeBeforeAnythingOfTheSceneIsDestroyed)
+{
+    engine.Scenes().Register(1, "B", [](Scene&) {});
+    Scene& s = LoadEmpty();
+    GameObject* other = s.CreateObject("other");
+    other->AddComponent<Probe>("o");
+    s.CreateObject("speaker")->AddComponent<LastWord>()->other = other;
+    GameObject* going = s.CreateObject("going");
+    going->AddComponent<LastWord>()->other = other;
+    Frames(1);
+    engine.Destroy(going); // already on its way out: no last word
+    log.clear();
+    engine.LoadSceneNow(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"last word, other alive", "o.OnDestroy", "last word's OnDestroy",
+                                             "last word's OnDestroy"}));
+}
+
 TEST_F(EngineFixture, KeptObjectsSurviveSceneLoads)
 {
     engine.Scenes().Register(0, "A", [](Scene& s) { s.CreateObject("keeper")->AddComponent<Probe>("k"); });
