@@ -4,6 +4,7 @@
 
 #include "core/described_call.h"
 #include "core/keys.h"
+#include "customise/test_drive.h"
 #include "garage/item_property.h"
 #include "garage/smoke_emitter.h"
 #include "platform/engine.h"
@@ -95,6 +96,12 @@ void Loadplayer::LateUpdate()
 void Loadplayer::SaveGas()
 {
     if (VehicleController* vehicle = PlayerVehicle(Kits())) SaveFuel(Store(), *vehicle);
+}
+
+void Loadplayer::OnSceneUnload()
+{
+    if (FindObjectOfType<TestDrive>()) return;
+    SaveGas();
 }
 
 void Loadplayer::RestartPos()

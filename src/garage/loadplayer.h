@@ -86,6 +86,9 @@ public:
     void Start() override;
     /// Fuel bar and hold mode, after the frame's updates.
     void LateUpdate() override;
+    /// Leaving a driving scene by any way (a race's reload, quitting) keeps the tank as it is, so
+    /// fuel bought is not lost; a test drive keeps its own rule for the stored tank.
+    void OnSceneUnload() override;
     void Describe(Describer& d) override;
 };
 
