@@ -89,6 +89,8 @@ public:
     /// Leaving a driving scene by any way (a race's reload, quitting) keeps the tank as it is, so
     /// fuel bought is not lost; a test drive keeps its own rule for the stored tank.
     void OnSceneUnload() override;
+    /// The same when the game goes to the background: the phone may end it there.
+    void OnApplicationPause() override { OnSceneUnload(); }
     void Describe(Describer& d) override;
 };
 

@@ -96,6 +96,8 @@ public:
     void Update() override;
     /// Pays what was banked since the last payout and stores the lifetime total.
     void OnSceneUnload() override;
+    /// The same when the game goes to the background: the phone may end it there.
+    void OnApplicationPause() override { OnSceneUnload(); }
     void Describe(Describer& d) override;
 
 private:

@@ -128,6 +128,18 @@ TEST_F(DriftScoring, SaveRoutineStoresTheFlooredTotalAndPaysEveryThreeSeconds)
     EXPECT_FLOAT_EQ(drift->MoneyDrift, 0);
 }
 
+TEST_F(DriftScoring, WhatWasBankedIsPaidWhenTheGameGoesToTheBackground)
+{
+    const int before = Money();
+    drift->totalDriftScore = 12.3f;
+    drift->MoneyDrift = 7.5f;
+    scene.Seconds(1);
+    scene.engine->Pause();
+    EXPECT_EQ(Money(), before + 7);
+    EXPECT_EQ(scene.engine->Store().GetInt("TotalScores"), 12);
+    EXPECT_FLOAT_EQ(drift->MoneyDrift, 0);
+}
+
 TEST(DriftNumbers, TotalsAreGroupedInThreesAndZeroIsEmpty)
 {
     const struct {
