@@ -77,6 +77,12 @@ constexpr GLsizei kInstanceStride = kInstanceVectors * 4 * sizeof(float);
 constexpr float kShadowDepth = 300;
 /// On a software rasteriser a pass is handed over in parts of about this many triangles.
 constexpr std::size_t kFlushTriangles = 4000;
+// Parts handed to a software rasteriser that it may hold unfinished. Mesa's llvmpipe keeps a
+// finished part's memory, and every texture it drew with, until it reuses that part's slot, and
+// makes a new slot whenever all are busy: parts left to pile up once (a slow moment, a heavier
+// quality level) leave slots that go unused afterwards and hold a few MB each, with render targets
+// already given up, for the rest of the run. Two queued keep its threads busy.
+constexpr int kPartsInFlight = 2;
 
 GLuint Compile(GLenum type, const char* version, const std::vector<const char*>& parts, std::string& error)
 {
@@ -418,6 +424,9 @@ private:
     /// Copies (stretches, grades) the world's picture of the last Render into the frame, once.
     void ComposeWorld();
     void Sweep();
+    /// Hands what was drawn since the last hand-over to a software rasteriser, waiting first
+    /// while it still holds `kPartsInFlight` parts.
+    void HandOver();
 
     bool m_gles;
     bool m_software = false;
@@ -432,12 +441,13 @@ private:
     FrameGlobals m_globals;
     unsigned m_frameFeatures = 0;
     GLuint m_depthProgram = 0;
-    // The sky, plain and with the colour effect shaded in.
+    // The sky, with the colour effect shaded in (at no change where there is none): one program,
+    // not a plain one as well, which would cost the driver another megabyte.
     struct SkyProgram {
         GLuint id = 0;
         GLint invViewProj = -1, cameraPos = -1, top = -1, horizon = -1, fog = -1, fogColor = -1, grade = -1;
-    } m_sky[2];
-    SkyProgram& Sky(bool graded);
+    } m_sky;
+    bool MakeSky();
     // The colour effect with and without sharpening (bit 0), a lookup table (bit 1), and read from
     // a smaller scene than the frame (bit 2).
     struct GradeProgram {
@@ -496,6 +506,8 @@ private:
     std::vector<float> m_instanceData;
     GLuint m_instanceVbo = 0;
     std::size_t m_unflushed = 0; ///< triangles drawn since the driver was last told to start on them
+    GLsync m_parts[kPartsInFlight] = {}; ///< the parts handed over, as a ring
+    int m_partsHeld = 0, m_oldestPart = 0;
     std::size_t m_instanceCapacity = 0; ///< bytes the instance buffer holds
     std::vector<MeshRenderer*> m_renderers;
     // The frame's spot lights (headlights) and what their glow and pool are drawn with.
@@ -515,6 +527,8 @@ private:
 
 Renderer::~Renderer()
 {
+    for (GLsync part : m_parts)
+        if (part) glDeleteSync(part);
     for (auto& [key, m] : m_meshes) DeleteMesh(m);
     for (auto& [key, m] : m_customMeshes) DeleteMesh(m.gpu);
     for (auto& [key, t] : m_textures) glDeleteTextures(1, &t.name);
@@ -526,7 +540,7 @@ Renderer::~Renderer()
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteBuffers(1, &m_instanceVbo);
     for (auto& [features, p] : m_programs) glDeleteProgram(p.id);
-    for (GLuint p : {m_depthProgram, m_sky[0].id, m_sky[1].id}) glDeleteProgram(p);
+    for (GLuint p : {m_depthProgram, m_sky.id}) glDeleteProgram(p);
     for (const GradeProgram& g : m_grade) glDeleteProgram(g.id);
 }
 
@@ -557,7 +571,7 @@ bool Renderer::Init(std::string& error)
         return false;
     }
     m_depthProgram = Link(version, {shaders::kDepthVertex}, {shaders::kDepthFragment}, error);
-    if (!m_depthProgram || !Sky(false).id) return false;
+    if (!m_depthProgram || !MakeSky()) return false;
     m_depthViewProj = glGetUniformLocation(m_depthProgram, "uViewProj");
     glGenVertexArrays(1, &m_emptyVao);
     glGenBuffers(1, &m_instanceVbo);
@@ -583,16 +597,15 @@ bool Renderer::Init(std::string& error)
     return true;
 }
 
-Renderer::SkyProgram& Renderer::Sky(bool graded)
+bool Renderer::MakeSky()
 {
-    SkyProgram& sky = m_sky[graded ? 1 : 0];
-    if (sky.id) return sky;
+    SkyProgram& sky = m_sky;
     std::string error;
     sky.id = Link(m_version, {shaders::kScreenVertex},
-                  {graded ? "#define GRADE\n" : "", shaders::kSkyFunction, shaders::kGradeFunction, shaders::kSkyFragment}, error);
+                  {"#define GRADE\n", shaders::kSkyFunction, shaders::kGradeFunction, shaders::kSkyFragment}, error);
     if (!sky.id) {
         LogError("gl", error);
-        return sky;
+        return false;
     }
     auto u = [&sky](const char* n) { return glGetUniformLocation(sky.id, n); };
     sky.invViewProj = u("uInvViewProj");
@@ -602,7 +615,7 @@ Renderer::SkyProgram& Renderer::Sky(bool graded)
     sky.fog = u("uFog");
     sky.fogColor = u("uFogColor");
     sky.grade = u("uGrade");
-    return sky;
+    return true;
 }
 
 Renderer::GradeProgram& Renderer::Grade(bool sharpen, bool lut, bool scaled)
@@ -1225,10 +1238,23 @@ void Renderer::DrawBatch(const GpuMesh& mesh, std::size_t firstInstance, GLsizei
     // lets its threads fill one part while this thread transforms the next.
     if (!m_software) return;
     m_unflushed += std::size_t(mesh.count / 3) * std::size_t(instances);
-    if (m_unflushed >= kFlushTriangles) {
-        glFlush();
-        m_unflushed = 0;
+    if (m_unflushed >= kFlushTriangles) HandOver();
+}
+
+void Renderer::HandOver()
+{
+    m_unflushed = 0;
+    glFlush();
+    GLsync part = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (m_partsHeld < kPartsInFlight) {
+        m_parts[(m_oldestPart + m_partsHeld++) % kPartsInFlight] = part;
+        return;
     }
+    GLsync& oldest = m_parts[m_oldestPart];
+    glClientWaitSync(oldest, 0, 1'000'000'000);
+    glDeleteSync(oldest);
+    oldest = part;
+    m_oldestPart = (m_oldestPart + 1) % kPartsInFlight;
 }
 
 void Renderer::DrawShadows(const ShadowTarget& target, const std::vector<std::size_t>& order, std::size_t base)
@@ -1253,6 +1279,7 @@ void Renderer::DrawShadows(const ShadowTarget& target, const std::vector<std::si
         i = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    if (m_software) HandOver();
 }
 
 void Renderer::PlaceShadows(Engine& engine, const Light& sun, const Vec3& eye, const Vec3& forward, int level)
@@ -1385,7 +1412,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     const auto start = SteadyClock::now();
     ++m_frame;
     m_stats = {};
-    m_stats.programs = int(m_programs.size()) + 1 + (m_sky[0].id ? 1 : 0) + (m_sky[1].id ? 1 : 0) +
+    m_stats.programs = int(m_programs.size()) + 2 +
                        int(std::count_if(std::begin(m_grade), std::end(m_grade), [](const GradeProgram& g) { return g.id != 0; }));
     m_compose.pending = false;
     width = std::max(width, 1);
@@ -1544,7 +1571,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     // The sky at the far plane, after the solid objects, so only the pixels it shows are shaded.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    const SkyProgram& sky = Sky(gradeInline);
+    const SkyProgram& sky = m_sky;
     glUseProgram(sky.id);
     const Mat4 invViewProj = viewProj.Inverse();
     glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, invViewProj.m);
@@ -1554,6 +1581,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     glUniform4fv(sky.fog, 1, fog);
     glUniform3f(sky.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     if (gradeInline) glUniform3f(sky.grade, g.grade.x, g.grade.y, g.grade.z);
+    else glUniform3f(sky.grade, 1, 1, 1);
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthFunc(GL_LESS);
@@ -1589,7 +1617,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     }
     m_compose.worldWidth = worldWidth;
     m_compose.worldHeight = worldHeight;
-    if (m_software) glFlush();
+    if (m_software) HandOver();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
