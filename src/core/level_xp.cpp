@@ -1,5 +1,7 @@
 #include "core/level_xp.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/keys.h"
@@ -60,9 +62,13 @@ void LevelXp::Refresh()
 void LevelXp::LevelUp()
 {
     if (Xp < MaxXp) return;
-    Xp = 0;
-    MaxXp = SaturatingAdd(MaxXp, kXpStep);
-    Lvl = SaturatingAdd(Lvl, 1);
+    // Experience above the maximum is the player's: it counts towards the next level, and a grant
+    // worth several levels gives them all. The maximum grows with each, so this ends.
+    do {
+        Xp -= std::max(MaxXp, 0); // a stored maximum below 0 (a broken store) spends nothing
+        MaxXp = SaturatingAdd(MaxXp, kXpStep);
+        Lvl = SaturatingAdd(Lvl, 1);
+    } while (Xp >= MaxXp && MaxXp < std::numeric_limits<int>::max());
     for (Label* label : LevelTxt)
         if (label) label->SetText(std::to_string(Lvl));
     ShowOnBars(XpSlider, MaxXp, Xp);

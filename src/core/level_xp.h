@@ -32,8 +32,9 @@ public:
 
     /// Reloads the three numbers from the store, updates every bar, then LevelUp().
     void Refresh();
-    /// At `MaxXp` or more: one level up, experience back to 0 (the rest is lost), maximum + 1000,
-    /// labels and bars shown, all three stored.
+    /// At `MaxXp` or more: a level up, the experience above the maximum kept towards the next,
+    /// maximum + 1000, again while the rest reaches the new maximum; labels and bars shown, all
+    /// three stored.
     void LevelUp();
     /// First-use set-up: the first maximum of 1000 once per installation, then loads the numbers.
     void GetInformation();

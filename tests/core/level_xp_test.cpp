@@ -72,7 +72,7 @@ TEST(LevelXp, FirstUseStoresTheFirstMaximumOncePerInstallation)
     f.ExpectBars(0, 3000);
 }
 
-TEST(LevelXp, LevelUpRuleGainsOneLevelAndDropsTheOvershoot)
+TEST(LevelXp, LevelUpRuleKeepsTheOvershootTowardsTheNextLevels)
 {
     struct Case {
         int level, xp, maxXp;
@@ -81,7 +81,9 @@ TEST(LevelXp, LevelUpRuleGainsOneLevelAndDropsTheOvershoot)
     const Case cases[] = {
         {0, 999, 1000, 0, 999, 1000},
         {0, 1000, 1000, 1, 0, 2000},
-        {0, 4500, 1000, 1, 0, 2000},
+        {0, 1300, 1000, 1, 300, 2000},
+        {0, 4500, 1000, 2, 1500, 3000},
+        {0, 6000, 1000, 3, 0, 4000},
         {3, 4000, 4000, 4, 0, 5000},
     };
     for (const Case& c : cases) {
@@ -108,7 +110,7 @@ TEST(LevelXp, GrantWithoutRefreshIsAppliedBySecondRefreshOneSecondAfterTheStart)
     f.Seconds(0.4);
     f.ExpectStored(2, 3500, 3000);
     f.Seconds(0.2);
-    f.ExpectStored(3, 0, 4000);
+    f.ExpectStored(3, 500, 4000); // the 500 above the maximum count towards level 4
     EXPECT_EQ(f.levels().LevelTxt[0]->text, "3");
 }
 
