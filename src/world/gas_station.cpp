@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/wallet.h"
 #include "platform/engine.h"
@@ -53,7 +54,24 @@ void GasStation::OnTriggerExit(Collider& other)
     if (other.Tag() != "Player") return;
     Show(AskPnl, false);
     Show(StartGas, false);
+    RefundUnpumped();
     Pump(false);
+}
+
+void GasStation::OnSceneUnload() { RefundUnpumped(); }
+
+void GasStation::RefundUnpumped()
+{
+    if (!std::exchange(m_paid, false) || !fuelStation || !fuelStation->IsEnabled()) return;
+    VehicleController* car = PlayerCar(*this);
+    Wallet* wallet = PriceTXT.get();
+    if (!car || !wallet) return;
+    const float unpumped = std::max(0.0f, fuelStation->Gas - car->FuelTank());
+    const int refund = std::min(Price, int(std::floor(unpumped * float(kPricePerLitre))));
+    if (refund <= 0) return;
+    WalletReasonScope why(wallet, WalletReason::Fuel);
+    wallet->Money(wallet->Money() + refund);
+    wallet->RefreshData();
 }
 
 void GasStation::StartGasBtn()
@@ -85,6 +103,7 @@ void GasStation::BuyGas()
     }
     Show(AskPnl, false);
     Pump(true);
+    m_paid = true;
     wallet->RefreshData();
 }
 

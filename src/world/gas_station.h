@@ -56,11 +56,17 @@ public:
 
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
+    /// Leaving switches the pump off and pays back the bought litres it did not pump.
     void OnTriggerExit(Collider& other) override;
+    /// Leaving the world while the pump runs pays them back too.
+    void OnSceneUnload() override;
     void Describe(Describer& d) override;
 
 private:
     void Pump(bool on);
+    void RefundUnpumped();
+    /// The pump runs on litres that were paid for (not an advert's).
+    bool m_paid = false;
 };
 
 } // namespace sg
