@@ -897,11 +897,14 @@ void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
             continue;
         }
         Vec3 drawScale = IsUnitMeshKind(r->mesh.kind) ? scale.Scaled(UnitMeshScale(r->mesh)) : scale;
-        const bool round = r->mesh.kind == MeshKind::Cylinder || r->mesh.kind == MeshKind::Sphere;
+        const bool round = r->mesh.kind == MeshKind::Cylinder || r->mesh.kind == MeshKind::Sphere || r->mesh.kind == MeshKind::RoundedBox;
         const GpuMesh* meshPtr = nullptr;
-        if (round && distance > kCoarseDistance * m_quality->coarse && r->mesh.segments > 8) {
+        const float coarseFrom = kCoarseDistance * m_quality->coarse;
+        if (round && distance > coarseFrom && r->mesh.segments > 8) {
             Mesh coarse = r->mesh;
-            coarse.segments = std::max(6, r->mesh.segments / 2);
+            // A quarter of them from twice as far.
+            const int fewest = r->mesh.kind == MeshKind::RoundedBox ? 4 : 6;
+            coarse.segments = std::max(fewest, r->mesh.segments / (distance > 2 * coarseFrom ? 4 : 2));
             meshPtr = &MeshFor(coarse);
         } else if (r->mesh.coarse && distance - radius > r->mesh.coarseFrom * m_quality->coarse) {
             // From its nearest point: one mesh may spread over a block (a street's trees).
@@ -962,12 +965,18 @@ void Renderer::BuildPasses(bool shadows)
         // What stands still in the still map, as a sum that does not depend on the order of the
         // scene: when it differs from the one last drawn, the map is drawn again.
         std::uint64_t signature = 0;
+        // A caster less than three texels of its map across leaves no shadow worth its
+        // triangles (a steering wheel's rim pieces, a badge): by its size alone, so the still
+        // map's set does not change as the car moves.
+        const ShadowQuality& q = *m_quality;
+        const float stillLeast = 3 * q.stillHalf / float(q.stillSize);
+        const float movingLeast = 3 * q.movingHalf / float(q.movingSize);
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             const DrawItem& item = m_items[i];
             if (!item.castShadows || (item.material && item.material->transparent)) continue;
             if (item.moving) {
-                if (moving.SphereVisible(item.centre, item.radius)) m_movingOrder.push_back(i);
-            } else if (still.SphereVisible(item.centre, item.radius)) {
+                if (item.radius >= movingLeast && moving.SphereVisible(item.centre, item.radius)) m_movingOrder.push_back(i);
+            } else if (item.radius >= stillLeast && still.SphereVisible(item.centre, item.radius)) {
                 m_shadowOrder.push_back(i);
                 signature += item.caster;
             }

@@ -75,7 +75,9 @@ void BuildRoundedBox(Builder& b, const Mesh& mesh)
     Vec3 half = mesh.size * 0.5f;
     float r = std::clamp(mesh.radius, 0.0f, std::min({half.x, half.y, half.z}));
     Vec3 inner = {half.x - r, half.y - r, half.z - r};
-    int steps = std::clamp(mesh.segments / 4, 1, 8);
+    // A step of the rounding every centimetre of radius at most: a thin rounded piece (a
+    // steering wheel's rim) needs few.
+    const int steps = std::clamp(std::min(mesh.segments / 4, int(std::ceil(r / 0.01f))), 1, 8);
 
     auto coords = [&](float h, float in) {
         std::vector<float> c;

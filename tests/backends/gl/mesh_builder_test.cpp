@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MeshCase{"Box", {MeshKind::Box, {2, 3, 4}}, true, {1, 1, 1}},
                       MeshCase{"RoundedBox", {MeshKind::RoundedBox, {2, 1, 4}, 0.3f, 16}, true, {2, 1, 4}},
                       MeshCase{"RoundedBoxRadiusTooLarge", {MeshKind::RoundedBox, {1, 0.4f, 1}, 5, 16}, true, {1, 0.4f, 1}},
+                      MeshCase{"RoundedBoxThinFewSteps", {MeshKind::RoundedBox, {0.07f, 0.028f, 0.028f}, 0.1f, 16}, true, {0.07f, 0.028f, 0.028f}},
                       MeshCase{"Cylinder", {MeshKind::Cylinder, {0.6f, 0.3f, 1}, 0.1f, 24}, true, {1, 1, 1}},
                       MeshCase{"Sphere", {MeshKind::Sphere, {1, 1, 1}, 0.1f, 16}, true, {1, 1, 1}},
                       MeshCase{"Plane", {MeshKind::Plane, {10, 1, 10}}, false, {1, 0, 1}},
