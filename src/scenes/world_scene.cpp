@@ -351,6 +351,9 @@ void BuildRoadNetwork(Scene& scene, const CityPlan& plan)
     net->FindConflicts(4.5f);
 }
 
+/// Lit-window patterns the buildings share, each unlike its neighbours'.
+constexpr int kWindowPatterns = 5;
+
 /// One building per block, its height varying over the grid; the city's edge walled in.
 void BuildBlocks(Scene& scene, const CityPlan& plan)
 {
@@ -389,9 +392,11 @@ void BuildBlocks(Scene& scene, const CityPlan& plan)
             b->AddComponent<Collider>()->size = {footprint, height, footprint};
             ShowMesh(scene, "Kerbstones", city, {x, 0, z}, kerbstones, kerbPaint, false);
             ShowMesh(scene, "Roof", b, {0, height / 2, 0}, roof, roofPaint, true);
-            const int look = int(height) * 4 + (bx + bz) % 3;
-            if (!windows.count(look)) windows[look] = city_props::LitWindows(footprint, height, unsigned(look));
-            ShowMesh(scene, "Windows", b, {}, windows[look], litWindows, false);
+            // Windows a metre tall stretched to the building's height (the facade picture is
+            // stretched the same way), so the buildings sharing a pattern draw in one call.
+            const int look = (bx * 2 + bz * 3) % kWindowPatterns;
+            if (!windows.count(look)) windows[look] = city_props::LitWindows(footprint, 1, unsigned(look) * 4 + 41);
+            ShowMesh(scene, "Windows", b, {}, windows[look], litWindows, false)->localScale = {1, height, 1};
             ShowMesh(scene, "Trees", city, {x, 0.15f, z}, trunks, bark, true);
             ShowMesh(scene, "Crowns", city, {x, 0.15f, z}, crowns, leaves, true);
         }
