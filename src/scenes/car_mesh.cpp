@@ -392,6 +392,21 @@ MeshData Rim(float r, float hw, int spokes, int sides)
     return m;
 }
 
+/// A wheel from afar: the tyre's tread and walls in eight sides, the rim a plain dished face.
+MeshData FarTyre(float r, float hw)
+{
+    MeshData m;
+    AddLathe(m, {{0.66f * r, -hw * 0.92f}, {r, -0.6f * hw}, {r, 0.6f * hw}, {0.66f * r, hw * 0.92f}}, 8, true);
+    return m;
+}
+
+MeshData FarRim(float r, float hw)
+{
+    MeshData m;
+    AddLathe(m, {{0.7f * r, 0.9f * hw}, {0.6f * r, 0.75f * hw}, {0, 0.75f * hw}}, 8, true);
+    return m;
+}
+
 MeshData BrakeDisc(float r)
 {
     MeshData m;
@@ -656,6 +671,12 @@ CarWheelMeshes BuildWheelMeshes(const CarSpec& spec, int spokes, int sides)
     MeshData rim = Rim(b.wheelRadius, hw, spokes, sides);
     out.rimLeft = CustomMesh(MirroredX(rim));
     out.rimRight = CustomMesh(std::move(rim));
+    // A car in the street seen from afar: its spokes are a pixel or two.
+    const MeshData farRim = FarRim(b.wheelRadius, hw);
+    out.tyre.coarse = std::make_shared<const MeshData>(FarTyre(b.wheelRadius, hw));
+    out.rimLeft.coarse = std::make_shared<const MeshData>(MirroredX(farRim));
+    out.rimRight.coarse = std::make_shared<const MeshData>(farRim);
+    for (Mesh* m : {&out.tyre, &out.rimLeft, &out.rimRight}) m->coarseFrom = kFarBodyDistance;
     return out;
 }
 

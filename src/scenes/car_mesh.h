@@ -47,7 +47,8 @@ struct CarMeshes {
 
 CarMeshes BuildCarMeshes(const CarSpec& spec);
 
-/// A model's tyre and rims; `spokes` 5, 6 or 8; `sides` steps round the tyre (16 on the player's car).
+/// A model's tyre and rims; `spokes` 5, 6 or 8; `sides` steps round the tyre (16 on the player's
+/// car). Each has a coarse version from `kFarBodyDistance`.
 struct CarWheelMeshes {
     Mesh tyre, rimLeft, rimRight;
 };

@@ -57,6 +57,15 @@ TEST(CarMesh, EveryStyleIsClosedOutwardWithinItsBoxAndBudget)
             EXPECT_GT(WindingAgreement(*mesh->data), 0.97f);
             for (const MeshVertex& v : mesh->data->vertices) EXPECT_NEAR(Nrm(v).Length(), 1, 1e-3f);
         }
+        // From afar a wheel has under half its triangles, its rims facing out of their own side.
+        for (const Mesh* wheel : {&m.tyre, &m.rimLeft, &m.rimRight}) {
+            ASSERT_TRUE(wheel->coarse);
+            EXPECT_GT(WindingAgreement(*wheel->coarse), 0.97f);
+            EXPECT_LT(wheel->coarse->indices.size() * 2, wheel->data->indices.size());
+        }
+        float farFace = 0;
+        for (const MeshVertex& v : m.rimRight.coarse->vertices) farFace = std::max(farFace, v.position[0]);
+        EXPECT_GT(farFace, 0);
         // Seen from afar the body has about half the triangles, over the same length and height.
         ASSERT_TRUE(m.bodyFar);
         EXPECT_GT(WindingAgreement(*m.bodyFar), 0.97f);
