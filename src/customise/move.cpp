@@ -53,6 +53,8 @@ void Move::Rescale(float s)
 void Move::Rotate(float v)
 {
     if (_decal) _decal->gameObject().localRotation = Quat::Euler(0, 0, v);
+    // Kept with the sticker, as its size is: the player bought it turned as they see it.
+    if (_sticker) _sticker->SetLoaded();
 }
 
 void Move::Describe(Describer& d)

@@ -24,7 +24,7 @@ public:
     Sticker* _sticker = nullptr;
     Decal* _decal = nullptr;
 
-    /// The projector's size, and its turn about its own axis (degrees; not stored).
+    /// The projector's size, and its turn about its own axis (degrees); both kept with the sticker.
     void Rescale(float s);
     void Rotate(float v);
     /// The rotation that faces into a surface with that normal.

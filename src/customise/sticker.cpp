@@ -1,6 +1,7 @@
 #include "customise/sticker.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/g_manager.h"
 #include "core/keys.h"
@@ -64,6 +65,7 @@ void Sticker::LoadAll()
         sticker->localPosition = spec._inCarStickerPos;
         sticker->localRotation = spec._inCarStickerRotation;
         ProjectorOf(*sticker)->localScale = spec._inCarStickerScale;
+        ProjectorOf(*sticker)->localRotation = spec._inCarStickerTurn;
         if (auto* move = sticker->GetComponent<Move>()) {
             move->_mask = spec._stickerLayer;
             move->SetEnabled(false);
@@ -124,6 +126,7 @@ void Sticker::FillFrom(GameObject& sticker)
     _loadedSticker._inCarStickerPos = sticker.localPosition;
     _loadedSticker._inCarStickerRotation = sticker.localRotation;
     _loadedSticker._inCarStickerScale = ProjectorOf(sticker)->localScale;
+    _loadedSticker._inCarStickerTurn = ProjectorOf(sticker)->localRotation;
     _loadedSticker._stickerLayer = _stickerMask;
 }
 
@@ -231,6 +234,13 @@ void Sticker::Describe(Describer& d)
     d.Computed("numbers", [this]() -> FieldValue {
         std::string out;
         for (const StickersSpecs& s : _stickerSpecs) out += (out.empty() ? "" : " ") + std::to_string(s._stickerNum);
+        return out;
+    });
+    // Each sticker's turn by the slider, whole degrees (EulerAngles gives 0..360).
+    d.Computed("turns", [this]() -> FieldValue {
+        std::string out;
+        for (const StickersSpecs& s : _stickerSpecs)
+            out += (out.empty() ? "" : " ") + std::to_string(int(std::lround(s._inCarStickerTurn.EulerAngles().z)) % 360);
         return out;
     });
     // Scripts and the inspector name stickers by number; the layer mask passes as an integer.

@@ -15,6 +15,9 @@ struct StickersSpecs {
     Vec3 _inCarStickerPos;
     Quat _inCarStickerRotation;
     Vec3 _inCarStickerScale = Vec3::One();
+    /// The turn the rotation slider gave the projector (relative to the sticker); lists stored
+    /// before it was kept read as no turn.
+    Quat _inCarStickerTurn;
     int _stickerNum = 0;
     std::uint32_t _stickerLayer = 0;
 
