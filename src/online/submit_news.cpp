@@ -20,7 +20,8 @@ std::string SubmitNews::IconAsBase64() const
         LogWarning("news", "no icon picture or codec; the news item goes without an icon");
         return {};
     }
-    const Texture& sprite = *_icon->sprite;
+    Texture& sprite = *_icon->sprite;
+    sprite.EnsurePixels(); // a picture made in code may have let its pixels go once shown
     const auto png = codec->EncodePng(Picture{sprite.width, sprite.height, sprite.rgba});
     return png ? codec->Base64Encode(*png) : std::string();
 }

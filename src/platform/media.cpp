@@ -9,9 +9,42 @@ namespace sg {
 
 Texture::Texture(std::string n, int w, int h) : name(std::move(n)), width(w), height(h), rgba(std::size_t(w) * h * 4, 255) {}
 
+std::shared_ptr<Texture> Texture::Painted(std::string name, int width, int height, std::function<void(Texture&)> paint)
+{
+    auto t = std::make_shared<Texture>();
+    t->name = std::move(name);
+    t->width = width;
+    t->height = height;
+    t->m_paint = std::move(paint);
+    return t;
+}
+
+void Texture::EnsurePixels()
+{
+    const std::size_t bytes = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)) * 4;
+    if (!m_paint || m_painting || rgba.size() >= bytes) return;
+    const std::uint32_t kept = version;
+    rgba.assign(bytes, 255);
+    m_painting = true;
+    m_paint(*this);
+    m_painting = false;
+    version = kept;
+}
+
+bool Texture::ReleasePixels()
+{
+    if (!m_paint) return false;
+    std::vector<std::uint8_t>().swap(rgba);
+    return true;
+}
+
 void Texture::SetPixel(int x, int y, const Color& c)
 {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
+    EnsurePixels();
+    // Set from outside its painting, the picture is no longer what `paint` draws.
+    if (m_paint && !m_painting) m_paint = nullptr;
+    if (rgba.size() < (std::size_t(y) * width + x + 1) * 4) return;
     std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
     auto to8 = [](float v) { return std::uint8_t(Clamp01(v) * 255.0f + 0.5f); };
     p[0] = to8(c.r);
@@ -24,6 +57,9 @@ void Texture::SetPixel(int x, int y, const Color& c)
 Color Texture::GetPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    // Drawing a painted picture again gives the same pixels: reading stays a reading.
+    const_cast<Texture*>(this)->EnsurePixels();
+    if (rgba.size() < (std::size_t(y) * width + x + 1) * 4) return Color::Clear();
     const std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }

@@ -3,6 +3,7 @@
 // render settings, cameras, lights, an animator, sounds. Headless they are plain inspectable state.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,16 +21,32 @@ class Texture {
 public:
     Texture() = default;
     Texture(std::string name, int width, int height);
+    /// A picture made in code that `paint` draws (onto white) only when its pixels are wanted. A
+    /// renderer holding its own copy lets them go again, and they are drawn anew if they are ever
+    /// wanted after that (a lost GL context, a reader), so an unshown or uploaded picture keeps no
+    /// pixels. `paint` must draw the same picture every time. Pixels set from outside `paint`
+    /// make it an ordinary picture that keeps them.
+    static std::shared_ptr<Texture> Painted(std::string name, int width, int height, std::function<void(Texture&)> paint);
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba; ///< width * height * 4 bytes, rows top to bottom
+    /// width * height * 4 bytes, rows top to bottom; empty while a painted picture is not drawn
+    /// (`EnsurePixels` draws it).
+    std::vector<std::uint8_t> rgba;
     bool isCube = false;            ///< a reflection cube: six faces stacked vertically
     /// Bumped whenever the pixels change, so a renderer knows to upload again.
     std::uint32_t version = 0;
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
     void Fill(const Color& c);
+    /// Draws a painted picture that has no pixels; the version stays, since the picture does.
+    void EnsurePixels();
+    /// Lets the pixels go if `paint` can draw them again; false, keeping them, otherwise.
+    bool ReleasePixels();
+
+private:
+    std::function<void(Texture&)> m_paint;
+    bool m_painting = false;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 

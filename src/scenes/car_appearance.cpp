@@ -41,22 +41,23 @@ float Patches(int x, int y, int seed)
 /// (the sills, the lower tyre wall) get dirty first.
 TexturePtr Dirt(std::string name, int size, int stage, int stages, int seed)
 {
-    auto t = std::make_shared<Texture>(std::move(name), size, size);
-    t->Fill(Color::Clear());
-    if (stage == 0) return t;
-    const float amount = float(stage) / float(stages - 1);
-    // Patches above the threshold are dirty; the threshold falls as the stages go up.
-    const float threshold = 0.72f - amount * 0.62f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float low = float(y) / float(size - 1); // 0 top, 1 bottom
-            const float cover = Patches(x, y, seed) * 0.75f + low * 0.25f;
-            if (cover <= threshold) continue;
-            const float a = Clamp01((cover - threshold) * 6.0f) * (0.45f + 0.4f * amount);
-            const float speck = Noise(x, y, seed + 7) * 0.08f;
-            t->SetPixel(x, y, {0.36f + speck, 0.29f + speck, 0.2f + speck, a});
-        }
-    return t;
+    // Painted: a car shows one stage at a time.
+    return Texture::Painted(std::move(name), size, size, [size, stage, stages, seed](Texture& t) {
+        t.Fill(Color::Clear());
+        if (stage == 0) return;
+        const float amount = float(stage) / float(stages - 1);
+        // Patches above the threshold are dirty; the threshold falls as the stages go up.
+        const float threshold = 0.72f - amount * 0.62f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float low = float(y) / float(size - 1); // 0 top, 1 bottom
+                const float cover = Patches(x, y, seed) * 0.75f + low * 0.25f;
+                if (cover <= threshold) continue;
+                const float a = Clamp01((cover - threshold) * 6.0f) * (0.45f + 0.4f * amount);
+                const float speck = Noise(x, y, seed + 7) * 0.08f;
+                t.SetPixel(x, y, {0.36f + speck, 0.29f + speck, 0.2f + speck, a});
+            }
+    });
 }
 
 float Distance(float ax, float ay, float bx, float by) { return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by)); }

@@ -170,20 +170,20 @@ const MaterialPtr& CarHeadlightPool()
 TexturePtr MakeCarLogo(const CarSpec& spec)
 {
     constexpr int kSize = 64;
-    auto logo = std::make_shared<Texture>(spec._carBrand + " logo", kSize, kSize);
-    logo->Fill(Color::Clear());
-    const float half = kSize / 2.0f;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = (float(x) + 0.5f - half) / half;
-            const float dy = (float(y) + 0.5f - half) / half;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            // A ring in the brand's colour around a white diamond.
-            if (r <= 1.0f && r >= 0.78f) logo->SetPixel(x, y, spec.logoColor);
-            else if (std::abs(dx) + std::abs(dy) <= 0.55f) logo->SetPixel(x, y, Color::White());
-            else if (r < 0.78f) logo->SetPixel(x, y, {spec.logoColor.r * 0.35f, spec.logoColor.g * 0.35f, spec.logoColor.b * 0.35f, 1});
-        }
-    return logo;
+    return Texture::Painted(spec._carBrand + " logo", kSize, kSize, [colour = spec.logoColor](Texture& logo) {
+        logo.Fill(Color::Clear());
+        const float half = kSize / 2.0f;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (float(x) + 0.5f - half) / half;
+                const float dy = (float(y) + 0.5f - half) / half;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                // A ring in the brand's colour around a white diamond.
+                if (r <= 1.0f && r >= 0.78f) logo.SetPixel(x, y, colour);
+                else if (std::abs(dx) + std::abs(dy) <= 0.55f) logo.SetPixel(x, y, Color::White());
+                else if (r < 0.78f) logo.SetPixel(x, y, {colour.r * 0.35f, colour.g * 0.35f, colour.b * 0.35f, 1});
+            }
+    });
 }
 
 void BuildCarModel(GameObject& root, const CarSpec& spec, const CarMaterials& m, const TexturePtr& logo)

@@ -136,17 +136,17 @@ const std::map<std::string, StickerArt>& Art()
 TexturePtr StickerPicture(const std::string& name, const StickerArt& art)
 {
     constexpr int kSize = 64;
-    auto t = std::make_shared<Texture>(name, kSize, kSize);
-    for (int py = 0; py < kSize; ++py)
-        for (int px = 0; px < kSize; ++px) {
-            const float x = (float(px) + 0.5f) / kSize * 2 - 1, y = (float(py) + 0.5f) / kSize * 2 - 1;
-            const float c = art.inside(x, y);
-            // A dark outline keeps a light sticker readable on light paint.
-            if (c > 0.04f) t->SetPixel(px, py, art.color);
-            else if (c > -0.02f) t->SetPixel(px, py, {0.05f, 0.05f, 0.06f, 1});
-            else t->SetPixel(px, py, Color::Clear());
-        }
-    return t;
+    return Texture::Painted(name, kSize, kSize, [art](Texture& t) {
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px) {
+                const float x = (float(px) + 0.5f) / kSize * 2 - 1, y = (float(py) + 0.5f) / kSize * 2 - 1;
+                const float c = art.inside(x, y);
+                // A dark outline keeps a light sticker readable on light paint.
+                if (c > 0.04f) t.SetPixel(px, py, art.color);
+                else if (c > -0.02f) t.SetPixel(px, py, {0.05f, 0.05f, 0.06f, 1});
+                else t.SetPixel(px, py, Color::Clear());
+            }
+    });
 }
 
 const std::map<std::string, TexturePtr>& Pictures()

@@ -452,44 +452,44 @@ void Sign(MeshBuilder& b, const Vec3& foot, const Vec3& facing, JunctionSigns::I
 
 TexturePtr SignPicture()
 {
-    auto t = std::make_shared<Texture>("Road Signs", kCell * kSignColumns, kCell * kSignRows);
-    const Color red{0.8f, 0.08f, 0.08f, 1}, white{0.95f, 0.95f, 0.93f, 1}, blue{0.1f, 0.3f, 0.65f, 1}, grey{0.55f, 0.56f, 0.58f, 1};
-    const Color black{0.08f, 0.08f, 0.08f, 1};
-    PaintCell(*t, LimitCell, 0, 1, [&](float u, float v) { return u * u + v * v > 0.72f * 0.72f ? red : white; });
-    Lettering(*t, "50", LimitCell * kCell + kCell / 2, kCell / 2, 3, black);
-    PaintCell(*t, StopCell, 0, 1, [&](float u, float v) {
-        const float d = std::max({std::abs(u), std::abs(v), (std::abs(u) + std::abs(v)) * 0.7071f});
-        return d > 0.86f && d < 0.93f ? white : red;
+    return Texture::Painted("Road Signs", kCell * kSignColumns, kCell * kSignRows, [](Texture& t) {
+        const Color red{0.8f, 0.08f, 0.08f, 1}, white{0.95f, 0.95f, 0.93f, 1}, blue{0.1f, 0.3f, 0.65f, 1}, grey{0.55f, 0.56f, 0.58f, 1};
+        const Color black{0.08f, 0.08f, 0.08f, 1};
+        PaintCell(t, LimitCell, 0, 1, [&](float u, float v) { return u * u + v * v > 0.72f * 0.72f ? red : white; });
+        Lettering(t, "50", LimitCell * kCell + kCell / 2, kCell / 2, 3, black);
+        PaintCell(t, StopCell, 0, 1, [&](float u, float v) {
+            const float d = std::max({std::abs(u), std::abs(v), (std::abs(u) + std::abs(v)) * 0.7071f});
+            return d > 0.86f && d < 0.93f ? white : red;
+        });
+        Lettering(t, "STOP", StopCell * kCell + kCell / 2, kCell / 2, 2, white);
+        PaintCell(t, GiveWayCell, 0, 1, [&](float u, float v) {
+            // Inside the triangle (-1, 0.75), (1, 0.75), (0, -1) by more than the border: white.
+            const float top = 0.75f - v, side = (v + 1) - 1.75f * std::abs(u);
+            return std::min(top, side * 0.5f) > 0.2f ? white : red;
+        });
+        PaintCell(t, GreyCell, 0, 1, [&](float, float) { return grey; });
+        PaintCell(t, 0, 1, 2, [&](float u, float v) {
+            if (std::abs(u) > 0.95f || std::abs(v) > 0.9f) return white;
+            if (std::abs(u) > 0.91f || std::abs(v) > 0.82f) return blue;
+            // Three arrows: left, ahead, right.
+            const float x = u * 2;
+            const bool ahead = (std::abs(x) < 0.12f && v < 0.3f && v > -0.6f) || (v >= 0.3f && v < 0.7f && std::abs(x) < (0.7f - v) * 0.9f);
+            auto sideways = [&](float dir) {
+                const float along = x * dir;
+                return (std::abs(v + 0.1f) < 0.1f && along > 0.55f && along < 1.1f) ||
+                       (along >= 1.1f && along < 1.5f && std::abs(v + 0.1f) < (1.5f - along) * 0.8f);
+            };
+            return ahead || sideways(1) || sideways(-1) ? white : blue;
+        });
+        PaintCell(t, NoEntryCell, 2, 1, [&](float u, float v) { return std::abs(v) < 0.2f && std::abs(u) < 0.66f ? white : red; });
+        PaintCell(t, OneWayCell, 2, 1, [&](float u, float v) {
+            if (std::abs(u) > 0.9f || std::abs(v) > 0.9f) return white;
+            const bool shaft = std::abs(u) < 0.16f && v > -0.7f && v < 0.2f, head = v >= 0.2f && v < 0.75f && std::abs(u) < (0.75f - v) * 1.0f;
+            return shaft || head ? white : blue;
+        });
+        PaintCell(t, ParkingCell, 2, 1, [&](float u, float v) { return std::abs(u) > 0.88f || std::abs(v) > 0.88f ? white : blue; });
+        Lettering(t, "P", ParkingCell * kCell + kCell / 2, 2 * kCell + kCell / 2, 6, white);
     });
-    Lettering(*t, "STOP", StopCell * kCell + kCell / 2, kCell / 2, 2, white);
-    PaintCell(*t, GiveWayCell, 0, 1, [&](float u, float v) {
-        // Inside the triangle (-1, 0.75), (1, 0.75), (0, -1) by more than the border: white.
-        const float top = 0.75f - v, side = (v + 1) - 1.75f * std::abs(u);
-        return std::min(top, side * 0.5f) > 0.2f ? white : red;
-    });
-    PaintCell(*t, GreyCell, 0, 1, [&](float, float) { return grey; });
-    PaintCell(*t, 0, 1, 2, [&](float u, float v) {
-        if (std::abs(u) > 0.95f || std::abs(v) > 0.9f) return white;
-        if (std::abs(u) > 0.91f || std::abs(v) > 0.82f) return blue;
-        // Three arrows: left, ahead, right.
-        const float x = u * 2;
-        const bool ahead = (std::abs(x) < 0.12f && v < 0.3f && v > -0.6f) || (v >= 0.3f && v < 0.7f && std::abs(x) < (0.7f - v) * 0.9f);
-        auto sideways = [&](float dir) {
-            const float along = x * dir;
-            return (std::abs(v + 0.1f) < 0.1f && along > 0.55f && along < 1.1f) ||
-                   (along >= 1.1f && along < 1.5f && std::abs(v + 0.1f) < (1.5f - along) * 0.8f);
-        };
-        return ahead || sideways(1) || sideways(-1) ? white : blue;
-    });
-    PaintCell(*t, NoEntryCell, 2, 1, [&](float u, float v) { return std::abs(v) < 0.2f && std::abs(u) < 0.66f ? white : red; });
-    PaintCell(*t, OneWayCell, 2, 1, [&](float u, float v) {
-        if (std::abs(u) > 0.9f || std::abs(v) > 0.9f) return white;
-        const bool shaft = std::abs(u) < 0.16f && v > -0.7f && v < 0.2f, head = v >= 0.2f && v < 0.75f && std::abs(u) < (0.75f - v) * 1.0f;
-        return shaft || head ? white : blue;
-    });
-    PaintCell(*t, ParkingCell, 2, 1, [&](float u, float v) { return std::abs(u) > 0.88f || std::abs(v) > 0.88f ? white : blue; });
-    Lettering(*t, "P", ParkingCell * kCell + kCell / 2, 2 * kCell + kCell / 2, 6, white);
-    return t;
 }
 
 int JunctionSigns::Key() const

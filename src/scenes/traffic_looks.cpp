@@ -48,27 +48,27 @@ constexpr float kTrimU = 16.0f / kDarkWidth, kGlassU0 = 32.0f / kDarkWidth, kGla
 
 TexturePtr DarkPicture()
 {
-    auto t = std::make_shared<Texture>("Traffic Dark", kDarkWidth, kDarkHeight);
-    t->Fill({0.08f, 0.08f, 0.09f, 1});
-    for (int y = 0; y < kDarkHeight; ++y)
-        for (int x = 32; x < 128; ++x) {
-            const float u = float(x - 32) / 96, v = float(y) / kDarkHeight;
-            const float sky = 0.9f * (1 - v) * (1 - v);
-            const float streak = std::abs(std::fmod(u * 1.6f + v * 0.7f, 1.0f) - 0.5f) < 0.06f ? 0.22f : 0;
-            const float k = sky + streak;
-            t->SetPixel(x, y, {0.05f + 0.4f * k, 0.07f + 0.46f * k, 0.1f + 0.52f * k, 1});
-        }
-    const char* numbers[kPlates] = {"12 B 345", "47 K 208", "63 M 917", "28 N 560"};
-    for (int i = 0; i < kPlates; ++i) {
-        const int y0 = i * 32;
-        for (int y = y0; y < y0 + 32; ++y)
-            for (int x = 128; x < 256; ++x) {
-                const bool rim = y < y0 + 2 || y >= y0 + 30 || x < 130 || x >= 254;
-                t->SetPixel(x, y, rim ? kPlateRim : kPlateWhite);
+    return Texture::Painted("Traffic Dark", kDarkWidth, kDarkHeight, [](Texture& t) {
+        t.Fill({0.08f, 0.08f, 0.09f, 1});
+        for (int y = 0; y < kDarkHeight; ++y)
+            for (int x = 32; x < 128; ++x) {
+                const float u = float(x - 32) / 96, v = float(y) / kDarkHeight;
+                const float sky = 0.9f * (1 - v) * (1 - v);
+                const float streak = std::abs(std::fmod(u * 1.6f + v * 0.7f, 1.0f) - 0.5f) < 0.06f ? 0.22f : 0;
+                const float k = sky + streak;
+                t.SetPixel(x, y, {0.05f + 0.4f * k, 0.07f + 0.46f * k, 0.1f + 0.52f * k, 1});
             }
-        city_props::Lettering(*t, numbers[i], 192, y0 + 16, 2, kPlateInk);
-    }
-    return t;
+        const char* numbers[kPlates] = {"12 B 345", "47 K 208", "63 M 917", "28 N 560"};
+        for (int i = 0; i < kPlates; ++i) {
+            const int y0 = i * 32;
+            for (int y = y0; y < y0 + 32; ++y)
+                for (int x = 128; x < 256; ++x) {
+                    const bool rim = y < y0 + 2 || y >= y0 + 30 || x < 130 || x >= 254;
+                    t.SetPixel(x, y, rim ? kPlateRim : kPlateWhite);
+                }
+            city_props::Lettering(t, numbers[i], 192, y0 + 16, 2, kPlateInk);
+        }
+    });
 }
 
 /// The traffic's number plates, one cell of 128 x 32 pixels each, four across.
@@ -77,15 +77,15 @@ constexpr int kPlatesWidth = kPlateCellW * kPlateColumns, kPlatesHeight = kPlate
 
 TexturePtr PlatesPicture()
 {
-    auto t = std::make_shared<Texture>("Traffic Plates", kPlatesWidth, kPlatesHeight);
-    t->Fill(kPlateRim);
-    for (int i = 0; i < kTrafficPlates; ++i) {
-        const int x0 = i % kPlateColumns * kPlateCellW, y0 = i / kPlateColumns * kPlateCellH;
-        for (int y = y0 + 2; y < y0 + kPlateCellH - 2; ++y)
-            for (int x = x0 + 2; x < x0 + kPlateCellW - 2; ++x) t->SetPixel(x, y, kPlateWhite);
-        city_props::Lettering(*t, TrafficPlateText(i).c_str(), x0 + kPlateCellW / 2, y0 + kPlateCellH / 2, 2, kPlateInk);
-    }
-    return t;
+    return Texture::Painted("Traffic Plates", kPlatesWidth, kPlatesHeight, [](Texture& t) {
+        t.Fill(kPlateRim);
+        for (int i = 0; i < kTrafficPlates; ++i) {
+            const int x0 = i % kPlateColumns * kPlateCellW, y0 = i / kPlateColumns * kPlateCellH;
+            for (int y = y0 + 2; y < y0 + kPlateCellH - 2; ++y)
+                for (int x = x0 + 2; x < x0 + kPlateCellW - 2; ++x) t.SetPixel(x, y, kPlateWhite);
+            city_props::Lettering(t, TrafficPlateText(i).c_str(), x0 + kPlateCellW / 2, y0 + kPlateCellH / 2, 2, kPlateInk);
+        }
+    });
 }
 
 TrafficPaints MakeTrafficPaints()

@@ -34,21 +34,22 @@ Color Mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g
 TexturePtr FacadeTexture(const std::string& name, Color wall, Color window, float litShare, unsigned seed)
 {
     constexpr int kSize = 64;
-    auto t = std::make_shared<Texture>(name, kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const bool pane = x % 8 >= 2 && x % 8 <= 6 && y % 8 >= 2 && y % 8 <= 5;
-            Color c = wall;
-            if (pane) {
-                seed = seed * 1103515245u + 12345u;
-                const bool lit = float((seed >> 16) % 1000) / 1000.0f < litShare;
-                c = lit ? Color{1, 0.85f, 0.5f, 1} : window;
+    return Texture::Painted(name, kSize, kSize, [wall, window, litShare, seed](Texture& t) {
+        unsigned random = seed;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const bool pane = x % 8 >= 2 && x % 8 <= 6 && y % 8 >= 2 && y % 8 <= 5;
+                Color c = wall;
+                if (pane) {
+                    random = random * 1103515245u + 12345u;
+                    const bool lit = float((random >> 16) % 1000) / 1000.0f < litShare;
+                    c = lit ? Color{1, 0.85f, 0.5f, 1} : window;
+                }
+                // A little grain so large walls do not look flat.
+                const float grain = 0.97f + 0.03f * float((x * 7 + y * 13) % 5) / 4.0f;
+                t.SetPixel(x, y, {c.r * grain, c.g * grain, c.b * grain, 1});
             }
-            // A little grain so large walls do not look flat.
-            const float grain = 0.97f + 0.03f * float((x * 7 + y * 13) % 5) / 4.0f;
-            t->SetPixel(x, y, {c.r * grain, c.g * grain, c.b * grain, 1});
-        }
-    return t;
+    });
 }
 
 TexturePtr Plain(const std::string& name, Color c)

@@ -42,31 +42,32 @@ namespace {
 /// rounded corners, a brighter top rim and a soft shadow in a `margin` around it.
 TexturePtr CardPicture(std::string name, int width, int height, int margin, int radius)
 {
-    auto picture = std::make_shared<Texture>(std::move(name), width, height);
-    const float m = float(margin), r = float(radius);
-    const float cx = float(width) / 2, hw = float(width) / 2 - m;
-    const float top = m, bottom = float(height) - m, cy = (top + bottom) / 2, hh = (bottom - top) / 2;
-    // Signed distance from a rounded rectangle around (cx, y0) of half sizes hw, hh: below 0 inside.
-    auto distance = [&](float x, float y, float y0) {
-        const float qx = std::max(std::abs(x - cx) - (hw - r), 0.0f), qy = std::max(std::abs(y - y0) - (hh - r), 0.0f);
-        const float inside = std::min(std::max(std::abs(x - cx) - hw, std::abs(y - y0) - hh), 0.0f);
-        return std::sqrt(qx * qx + qy * qy) - r + inside;
-    };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-            const float d = distance(px, py, cy);
-            // The shadow falls a little below the card and fades over the margin.
-            const float ds = std::max(distance(px, py, cy + m * 0.35f), 0.0f);
-            const float fade = std::max(0.0f, 1 - ds / m);
-            const float shadow = 0.4f * fade * fade;
-            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-            const float t = std::clamp((py - top) / (bottom - top), 0.0f, 1.0f);
-            const float v = (py - top < 3 ? 0.78f : 0.62f - 0.3f * t) * cover;
-            const float a = cover + shadow * (1 - cover);
-            picture->SetPixel(x, y, a > 0 ? Color{v / a, v / a, v / a, a} : Color::Clear());
-        }
-    return picture;
+    // Painted: the card is drawn only once a race ends.
+    return Texture::Painted(std::move(name), width, height, [width, height, margin, radius](Texture& picture) {
+        const float m = float(margin), r = float(radius);
+        const float cx = float(width) / 2, hw = float(width) / 2 - m;
+        const float top = m, bottom = float(height) - m, cy = (top + bottom) / 2, hh = (bottom - top) / 2;
+        // Signed distance from a rounded rectangle around (cx, y0) of half sizes hw, hh: below 0 inside.
+        auto distance = [&](float x, float y, float y0) {
+            const float qx = std::max(std::abs(x - cx) - (hw - r), 0.0f), qy = std::max(std::abs(y - y0) - (hh - r), 0.0f);
+            const float inside = std::min(std::max(std::abs(x - cx) - hw, std::abs(y - y0) - hh), 0.0f);
+            return std::sqrt(qx * qx + qy * qy) - r + inside;
+        };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                const float d = distance(px, py, cy);
+                // The shadow falls a little below the card and fades over the margin.
+                const float ds = std::max(distance(px, py, cy + m * 0.35f), 0.0f);
+                const float fade = std::max(0.0f, 1 - ds / m);
+                const float shadow = 0.4f * fade * fade;
+                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                const float t = std::clamp((py - top) / (bottom - top), 0.0f, 1.0f);
+                const float v = (py - top < 3 ? 0.78f : 0.62f - 0.3f * t) * cover;
+                const float a = cover + shadow * (1 - cover);
+                picture.SetPixel(x, y, a > 0 ? Color{v / a, v / a, v / a, a} : Color::Clear());
+            }
+    });
 }
 
 float Number(const json::Value* v, std::string_view name, float def)

@@ -792,9 +792,13 @@ std::uint32_t Renderer::TextureName(const TexturePtr& texture)
     if (!texture || texture->width <= 0 || texture->height <= 0) return m_white;
     const bool cube = texture->isCube && texture->height == texture->width * 6;
     const std::size_t bytes = std::size_t(texture->width) * texture->height * 4;
+    if (auto held = m_textures.find(texture.get()); held != m_textures.end()) {
+        const GpuTexture& g = held->second;
+        if (g.name && g.source.lock() == texture && g.version == texture->version && g.cube == cube) return g.name;
+    }
+    texture->EnsurePixels();
     if (texture->rgba.size() < bytes) return cube ? m_whiteCube : m_white;
     GpuTexture& g = m_textures[texture.get()];
-    if (g.name && g.source.lock() == texture && g.version == texture->version && g.cube == cube) return g.name;
     if (g.name && (g.source.lock() != texture || g.cube != cube)) {
         glDeleteTextures(1, &g.name);
         g.name = 0;
@@ -822,6 +826,8 @@ std::uint32_t Renderer::TextureName(const TexturePtr& texture)
     glTexParameteri(target, GL_TEXTURE_WRAP_S, cube ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, cube ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     if (m_anisotropy > 1 && !cube) glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, m_anisotropy);
+    // The driver's copy is enough for a picture made in code: it is drawn again if ever wanted.
+    texture->ReleasePixels();
     return g.name;
 }
 
