@@ -441,8 +441,7 @@ private:
     FrameGlobals m_globals;
     unsigned m_frameFeatures = 0;
     GLuint m_depthProgram = 0;
-    // The sky, with the colour effect shaded in (at no change where there is none): one program,
-    // not a plain one as well, which would cost the driver another megabyte.
+    // The sky, with the colour effect shaded in as the lit programs have it.
     struct SkyProgram {
         GLuint id = 0;
         GLint invViewProj = -1, cameraPos = -1, top = -1, horizon = -1, fog = -1, fogColor = -1, grade = -1;
@@ -566,7 +565,7 @@ bool Renderer::Init(std::string& error)
     m_version = version;
     // The most common program up front, so a broken driver shows at once; the others as they are
     // first drawn (each one costs the driver a megabyte or more).
-    if (!Program(kMainTex | kShadows | kFog).id) {
+    if (!Program(kMainTex | kShadows | kFog | kGrade).id) {
         error = "the lit shader does not build on this driver";
         return false;
     }
@@ -1566,8 +1565,11 @@ void Renderer::Render(Engine& engine, int width, int height)
     g.shadowTexel = 1.0f / float(m_stillShadow.size);
     g.movingTexel = 1.0f / float(m_movingShadow.size);
     m_frameFeatures = (shadows ? unsigned(kShadows) | (m_software || level < 2 ? 0u : unsigned(kSoftShadows)) : 0u) |
-                      (rs.fog ? unsigned(kFog) : 0u) | (gradeInline ? unsigned(kGrade) : 0u);
-    if (gradeInline) g.grade = {1 + grade->saturation, 1 + grade->brightness, 1 + grade->contrast};
+                      (rs.fog ? unsigned(kFog) : 0u) | unsigned(kGrade);
+    // Shaded in always, at no change where there is no effect: one set of programs for the garage
+    // and the world, whose look changes with the time of day, instead of two (a megabyte or more
+    // each in the driver).
+    g.grade = gradeInline ? Vec3{1 + grade->saturation, 1 + grade->brightness, 1 + grade->contrast} : Vec3{1, 1, 1};
     m_current = nullptr;
     glActiveTexture(GL_TEXTURE0 + kUnitShadow);
     glBindTexture(GL_TEXTURE_2D, m_stillShadow.tex);
@@ -1595,8 +1597,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     glUniform3f(sky.horizon, rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b);
     glUniform4fv(sky.fog, 1, fog);
     glUniform3f(sky.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    if (gradeInline) glUniform3f(sky.grade, g.grade.x, g.grade.y, g.grade.z);
-    else glUniform3f(sky.grade, 1, 1, 1);
+    glUniform3f(sky.grade, g.grade.x, g.grade.y, g.grade.z);
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthFunc(GL_LESS);
