@@ -13,14 +13,16 @@ build: deps
 run: build
 	./build/streetgarage
 
-# The sanitizer tree runs the same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The sanitizer tree runs the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# each test program as a few processes that each run a share of its tests (SG_TEST_SHARDS).
 # The two ten-minute physics soaks are left to the optimised tree: under the sanitizers they take
 # minutes of one core, and the shorter traffic and police tests run the same code under them.
-ASAN_SKIP = TenMinutes|NeverEndAStepInsideABuilding
+ASAN_SKIP = *TenMinutes*:*NeverEndAStepInsideABuilding*
 test-asan: deps
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSG_SANITIZE=ON -DSG_BENCH=OFF >/dev/null
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSG_SANITIZE=ON -DSG_BENCH=OFF \
+	  -DSG_TEST_SHARDS=ON -DSG_TEST_FILTER='-$(ASAN_SKIP)' >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L unit -E '$(ASAN_SKIP)'
+	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L unit
 
 # The ARM64 tree: the game without the desktop, cross-built and tested under user-mode emulation,
 # then every script is played on both processors and what they kept is compared. Left to the
@@ -30,13 +32,15 @@ test-asan: deps
 # how far a writer gets between kills, which emulation slows by a factor that varies with load).
 # The scripts are played by scripts/compare-arch instead, which checks that each keeps the same
 # store, outcomes and exit status as on x86-64 (where ctest checks the outcomes themselves).
-ARM64_SKIP = TenMinutes|NeverEndAStepInsideABuilding|SqliteStoreCrash|^script\.
+# The test programs run in shares here too (SG_TEST_SHARDS): emulated, a program's start costs
+# more than most of its tests.
+ARM64_SKIP = *TenMinutes*:*NeverEndAStepInsideABuilding*:SqliteStoreCrash.*
 test-arm64: build
 	@bash scripts/install-deps --arm64
 	@cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DSG_DESKTOP=OFF -DSG_BENCH=OFF >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DSG_DESKTOP=OFF -DSG_BENCH=OFF -DSG_TEST_SHARDS=ON -DSG_TEST_FILTER='-$(ARM64_SKIP)' >/dev/null
 	@cmake --build build-arm64 -j $(JOBS)
-	@cd build-arm64 && ulimit -c 0 && ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(ARM64_SKIP)'
+	@cd build-arm64 && ulimit -c 0 && ctest --output-on-failure -j $(JOBS) --timeout 600 -E '^script\.'
 	@JOBS=$(JOBS) bash scripts/compare-arch
 
 test: build test-asan test-arm64
