@@ -1669,7 +1669,11 @@ void Renderer::ComposeWorld()
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FrameTarget());
-        glBlitFramebuffer(0, 0, c.worldWidth, c.worldHeight, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+        // Filtering the stretch costs a software rasteriser about a third of it again; at the low
+        // level the world goes over unfiltered, each of its pixels a 2 x 2 block of the frame's.
+        const bool filtered = scaled && !(m_software && m_quality == &kShadowQuality[0]);
+        glBlitFramebuffer(0, 0, c.worldWidth, c.worldHeight, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT,
+                          filtered ? GL_LINEAR : GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
 }

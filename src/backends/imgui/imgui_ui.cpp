@@ -21,6 +21,7 @@
 
 #include "platform/canvas_items.h"
 #include "platform/captions.h"
+#include "backends/imgui/plain_runs.h"
 #include "backends/imgui/list_gesture.h"
 #include "backends/imgui/text_layout.h"
 #include "platform/engine.h"
@@ -39,6 +40,9 @@ constexpr float kSmallFontPx = 17;  // the inspector
 constexpr Color kAccent{0.95f, 0.6f, 0.1f, 1.0f};
 /// Frames a panel and what is on it take to come in (fade and rise).
 constexpr int kEntranceFrames = 10;
+/// Plain shapes covering fewer pixels than this are drawn with the text around them, a draw call
+/// fewer.
+constexpr float kMinPlainRun = 1500;
 
 // Latin, punctuation, currency, arrows and check marks come from the Latin font; the Arabic block
 // and the presentation forms the shaper produces (letters and lam-alef; of the ligature block only
@@ -211,6 +215,9 @@ private:
     void DrawInspector(Engine& engine);
     void DrawObjectNode(GameObject& o);
     void ApplyActions();
+    /// Gives the plain shapes of the frame's draw commands draw commands of their own, drawn from
+    /// the unfiltered white texel.
+    void SplitPlainRuns(ImDrawData& data);
 
     std::vector<unsigned char> m_latinFont, m_persianFont; ///< the font files, until the atlas is made
     ImFont* m_large = nullptr;
@@ -239,16 +246,23 @@ private:
     Ref<GameObject> m_selected;
     bool m_initialised = false;
     GLuint m_fontTexture = 0;
+    GLuint m_plainTexture = 0; ///< one white texel, unfiltered: what plain shapes are drawn from
+    ImVector<ImDrawCmd> m_commands;
+    std::vector<DrawRun> m_runs;
     float m_pointerX = 0, m_pointerY = 0;
     bool m_pointerHeld = false;
     bool m_pointerCaught = false;
     bool m_mirrored = false; ///< the item being drawn is turned around (a mirrored screen)
+    /// The low quality level: panels and buttons square and without shadows. A software
+    /// rasteriser pays for every blended pixel and every sliver of a rounded edge's smoothing.
+    bool m_flat = false;
 };
 
 Ui::~Ui()
 {
     if (!m_initialised) return;
     glDeleteTextures(1, &m_fontTexture);
+    glDeleteTextures(1, &m_plainTexture);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -352,6 +366,12 @@ bool Ui::Init(void* window, void* context, const UiOptions& options, std::string
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, glyphs);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenTextures(1, &m_plainTexture);
+    glBindTexture(GL_TEXTURE_2D, m_plainTexture);
+    const std::uint8_t whiteTexel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whiteTexel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(m_fontTexture)));
     // The glyph pictures live in the driver now; the copies here, and the font files the atlas was
@@ -418,6 +438,7 @@ void Ui::Build(Engine& engine, const Dashboard& dashboard, bool interactive)
     // The canvas has the window's shape, so it fills the window from the top left corner.
     m_scale = std::max(0.05f, engine.screen.scale);
     m_screen = engine.screen;
+    m_flat = engine.renderQuality.level <= 0;
 
     const float px = (io.MousePos.x - m_offset.x) / m_scale;
     const float py = (io.MousePos.y - m_offset.y) / m_scale;
@@ -513,7 +534,41 @@ void Ui::TypeKeys(InputField& field, std::string_view text)
 void Ui::Render()
 {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    static_assert(sizeof(ImDrawIdx) == sizeof(std::uint16_t));
+    ImDrawData* data = ImGui::GetDrawData();
+    SplitPlainRuns(*data);
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+void Ui::SplitPlainRuns(ImDrawData& data)
+{
+    const auto atlas = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(m_fontTexture));
+    const auto plain = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(m_plainTexture));
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        ImDrawList* list = data.CmdLists[l];
+        m_commands.resize(0);
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.UserCallback || cmd.TextureId != atlas) {
+                m_commands.push_back(cmd);
+                continue;
+            }
+            const ImDrawVert* v = list->VtxBuffer.Data + cmd.VtxOffset;
+            PlainRuns({list->IdxBuffer.Data + cmd.IdxOffset, cmd.ElemCount},
+                      [v, white](std::uint16_t i) {
+                          return RunVertex{v[i].pos.x, v[i].pos.y, v[i].uv.x == white.x && v[i].uv.y == white.y};
+                      },
+                      kMinPlainRun, m_runs);
+            for (const DrawRun& run : m_runs) {
+                ImDrawCmd part = cmd;
+                part.IdxOffset += run.first;
+                part.ElemCount = run.count;
+                if (run.plain) part.TextureId = plain;
+                m_commands.push_back(part);
+            }
+        }
+        list->CmdBuffer.swap(m_commands);
+    }
 }
 
 void Ui::CollectItems(Engine& engine)
@@ -607,6 +662,12 @@ void Ui::DrawImage(ImDrawList* dl, const Image& image, ImVec2 mn, ImVec2 mx)
         dl->AddRectFilled(from, to, ToU32(image.color));
         return;
     }
+    // At the low level a panel is a square face with the accent along its top, nothing under it.
+    if (m_flat) {
+        dl->AddRectFilled(mn, mx, ToU32(image.color));
+        dl->AddRectFilled(mn, ImVec2(mx.x, mn.y + 3 * m_scale), ToU32(kAccent, image.color.a));
+        return;
+    }
     const float rounding = std::min(12 * m_scale, (mx.y - mn.y) * 0.25f);
     // Under a nearly opaque face the shadow hardly shows: it is drawn only as a band round the
     // panel's edge, wide enough to reach under the face's rounded corners (on a software
@@ -642,7 +703,7 @@ void Ui::DrawButton(ImDrawList* dl, Button& button, ImVec2 mn, ImVec2 mx, bool s
         held = ImGui::IsItemActive() && button.interactable;
     }
     const bool pictured = button.gameObject().GetComponent<Image>() != nullptr;
-    const float rounding = std::min(10 * m_scale, size.y * 0.3f);
+    const float rounding = m_flat ? 0 : std::min(10 * m_scale, size.y * 0.3f);
     Color c = button.color;
     if (!button.interactable) c = {Lerp(c.r, 0.45f, 0.6f), Lerp(c.g, 0.45f, 0.6f), Lerp(c.b, 0.45f, 0.6f), c.a * 0.7f};
     if (held) c = Shade(c, -0.25f);
@@ -970,7 +1031,7 @@ void Ui::DrawDial(ImDrawList* dl, ImVec2 c, float radius, float value, float top
     };
     const ImU32 accent = IM_COL32(242, 153, 26, 255);
     // Shadow, face, rim.
-    dl->AddCircleFilled(ImVec2(c.x, c.y + 3 * m_scale), radius + 3 * m_scale, IM_COL32(0, 0, 0, 70), 48);
+    if (!m_flat) dl->AddCircleFilled(ImVec2(c.x, c.y + 3 * m_scale), radius + 3 * m_scale, IM_COL32(0, 0, 0, 70), 48);
     dl->AddCircleFilled(c, radius, IM_COL32(14, 17, 24, 215), 48);
     dl->AddCircle(c, radius, IM_COL32(255, 255, 255, 60), 48, 2 * m_scale);
     if (redFrom < top) {
