@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct ReplayRun {
     int code = -1;
     std::string out, err;
 };
@@ -32,13 +32,13 @@ std::string Slurp(const fs::path& p)
 
 fs::path Temp(const std::string& name) { return fs::temp_directory_path() / ("sg-replay-" + std::to_string(getpid()) + "-" + name); }
 
-Outcome Program(const std::string& arguments)
+ReplayRun RunProgram(const std::string& arguments)
 {
     const fs::path out = Temp("out.txt"), err = Temp("err.txt");
     const std::string command = std::string(SG_STREETGARAGE_BIN) + " --headless " + arguments + " > " + out.string() +
                                 " 2> " + err.string();
     const int status = std::system(command.c_str());
-    Outcome r;
+    ReplayRun r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = Slurp(out);
     r.err = Slurp(err);
@@ -77,11 +77,11 @@ TEST(Replay, ReproducesTheStoreAndTheCarOfADrive)
         fs::remove(store);
         std::ofstream(script) << "set int CarN 2\nset int Car_Rook 1\nset int RVC 900\nset int KeyHelpSeen 1\n" << c.drive
                               << "dump store\n";
-        ASSERT_EQ(Program(std::string(SG_ASSET_DIR) + "/scripts/first_start.txt --store " + store.string() + " --seed 7").code, 0);
-        const Outcome recorded =
-            Program(script.string() + " --store " + store.string() + " --seed 7 --record " + file.string() + c.options);
+        ASSERT_EQ(RunProgram(std::string(SG_ASSET_DIR) + "/scripts/first_start.txt --store " + store.string() + " --seed 7").code, 0);
+        const ReplayRun recorded =
+            RunProgram(script.string() + " --store " + store.string() + " --seed 7 --record " + file.string() + c.options);
         ASSERT_EQ(recorded.code, 0) << recorded.out;
-        const Outcome replayed = Program("--replay " + file.string());
+        const ReplayRun replayed = RunProgram("--replay " + file.string());
         EXPECT_EQ(replayed.code, 0) << replayed.err;
         const std::string dump = LastDump(recorded.out);
         // The pose the recording ended with is checked bit for bit by the replay.
@@ -102,7 +102,7 @@ TEST(Replay, ReproducesTheStoreAndTheCarOfADrive)
     check.fill('0');
     check << Fnv1a(text);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text << "check " << check.str() << "\n";
-    const Outcome astray = Program("--replay " + file.string());
+    const ReplayRun astray = RunProgram("--replay " + file.string());
     EXPECT_EQ(astray.code, 1);
     EXPECT_NE(astray.err.find("went another way"), std::string::npos) << astray.err;
     for (const fs::path& p : {script, store, file}) fs::remove(p);
@@ -264,7 +264,7 @@ TEST(Replay, TheProgramRefusesADamagedFileWithItsReason)
     std::string text = WriteReplay(Sample());
     text[text.find("seed 42")] = 'z';
     std::ofstream(file, std::ios::binary) << text;
-    const Outcome r = Program("--replay " + file.string());
+    const ReplayRun r = RunProgram("--replay " + file.string());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("cannot play"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("its check does not match"), std::string::npos) << r.err;

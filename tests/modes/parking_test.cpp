@@ -14,8 +14,8 @@ struct JudgeFirst {
     FakeParkingJudge judge; // outlives the fixture's engine
 };
 
-struct World : JudgeFirst, test::GarageFixture {
-    World()
+struct ParkingWorld : JudgeFirst, test::GarageFixture {
+    ParkingWorld()
     {
         game.engine.services.parkingJudge = &judge;
         store().SetInt(keys::FirstStart0(store()), 1);
@@ -40,7 +40,7 @@ TEST(ParkingLevels, TheJudgesStarsPayTheirReward)
     for (const Case& c : {Case{0, &LevelsParking::threeSt, 400, 2, 200}, Case{1, &LevelsParking::twoSt, 300, 1, 100},
                           Case{2, &LevelsParking::oneSt, 200, 0, 50}}) {
         SCOPED_TRACE(c.bumps);
-        World world;
+        ParkingWorld world;
         LevelsParking& l = world.levels();
         ASSERT_GE(l.Count(), 4);
         EXPECT_TRUE(l.LevelsStart[0]->ActiveSelf());
@@ -73,7 +73,7 @@ TEST(ParkingLevels, TheJudgesStarsPayTheirReward)
 
 TEST(ParkingLevels, ALostLevelPaysNothingAndTheLastLevelLeadsBackToTheFirst)
 {
-    World world;
+    ParkingWorld world;
     LevelsParking& l = world.levels();
     const int last = l.Count() - 1;
     l.LvlNum = last;

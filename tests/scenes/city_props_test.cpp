@@ -9,7 +9,7 @@ namespace {
 
 /// Share of the triangles whose winding (outside counter-clockwise on screen in the left-handed
 /// world) agrees with the normals stored at their corners.
-float WindingAgreement(const MeshData& m)
+float PropWindingAgreement(const MeshData& m)
 {
     int agree = 0, total = 0;
     auto at = [&](std::uint32_t i) { return Vec3{m.vertices[i].position[0], m.vertices[i].position[1], m.vertices[i].position[2]}; };
@@ -67,7 +67,7 @@ TEST(CityProps, EveryPropFacesOutwardsStandsWhereItShouldAndStaysSmall)
         ASSERT_FALSE(m.indices.empty());
         EXPECT_LE(m.vertices.size(), c.maxVertices);
         // A beam is seen from both sides; everything else only from outside.
-        EXPECT_GT(WindingAgreement(m), 0.97f);
+        EXPECT_GT(PropWindingAgreement(m), 0.97f);
         float lo = 1e9f, hi = -1e9f;
         for (const MeshVertex& v : m.vertices) lo = std::min(lo, v.position[1]), hi = std::max(hi, v.position[1]);
         EXPECT_NEAR(lo, c.lowest, 0.05f);
@@ -82,7 +82,7 @@ TEST(CityProps, FarTreeCrownsKeepTheOutlineInFewerTriangles)
     ASSERT_TRUE(crowns.data && crowns.coarse);
     EXPECT_GT(crowns.coarseFrom, 0);
     EXPECT_LT(crowns.coarse->indices.size() * 10, crowns.data->indices.size() * 6);
-    EXPECT_GT(WindingAgreement(*crowns.coarse), 0.97f);
+    EXPECT_GT(PropWindingAgreement(*crowns.coarse), 0.97f);
     Vec3 lo[2] = {Vec3::One() * 1e9f, Vec3::One() * 1e9f}, hi[2] = {Vec3::One() * -1e9f, Vec3::One() * -1e9f};
     for (int k = 0; k < 2; ++k)
         for (const MeshVertex& v : (k == 0 ? *crowns.data : *crowns.coarse).vertices) {

@@ -23,8 +23,8 @@ struct AdsFirst {
 };
 
 // The world as the game builds it, on the scripted car kit, with the test's ad network.
-struct World : AdsFirst, test::GarageFixture {
-    explicit World(int money = 1000, int gems = 10)
+struct ServiceWorld : AdsFirst, test::GarageFixture {
+    explicit ServiceWorld(int money = 1000, int gems = 10)
     {
         game.engine.services.ads = &ads;
         store().SetInt(keys::FirstStart0(store()), 1);
@@ -60,7 +60,7 @@ TEST(GasStation, PricesTheLitresChosenAndPumpsUpToTheTargetOnly)
     // Only what fits is sold: with 40 of 50 litres a choice of 50 is 10 litres for 40 money.
     for (const Case& c : {Case{10, 12.6f, 50, "12", 22.6f}, Case{40, 50, 40, "10", 50}}) {
         SCOPED_TRACE(c.litres);
-        World world(1000);
+        ServiceWorld world(1000);
         world.vehicle().SetFuelTankCapacity(50);
         world.vehicle().SetFuelTank(c.tank);
         GasStation& s = world.station();
@@ -87,7 +87,7 @@ TEST(GasStation, PricesTheLitresChosenAndPumpsUpToTheTargetOnly)
 
 TEST(GasStation, ShortOfMoneyShowsTheShortageAndPumpsNothing)
 {
-    World world(49);
+    ServiceWorld world(49);
     world.vehicle().SetFuelTank(5);
     GasStation& s = world.station();
     s.StartGasBtn();
@@ -111,7 +111,7 @@ TEST(RewardedScene, ServicesChargeTheirPriceOrRefuse)
                           Case{"BuyGasRun", 500, 0, false, 500, 0}, Case{"BuyTuning", 0, 5, true, 0, 0},
                           Case{"BuyTuning", 0, 4, false, 0, 4}, Case{"BuyCarwash", 0, 2, true, 0, 0}}) {
         SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.money) + "/" + std::to_string(c.gems));
-        World world(c.money, c.gems);
+        ServiceWorld world(c.money, c.gems);
         world.vehicle().SetFuelTank(3);
         world.vehicle().SetDamage(0.5f);
         RewardedScene& r = world.Get<RewardedScene>();
@@ -135,7 +135,7 @@ TEST(RewardedScene, OnlyAnAdvertWatchedToItsEndGrants)
     for (const Case& c : {Case{Outcome::Complete, 1400}, Case{Outcome::Skip, 1000}, Case{Outcome::Fail, 1000},
                           Case{Outcome::NeverLoad, 1000}}) {
         SCOPED_TRACE(int(c.outcome));
-        World world(1000);
+        ServiceWorld world(1000);
         world.ads.SetAutoPlay(true);
         world.ads.SetAutoOutcome([&] { return c.outcome; });
         RewardedScene& r = world.Get<RewardedScene>();
@@ -158,7 +158,7 @@ TEST(RewardedScene, OnlyAnAdvertWatchedToItsEndGrants)
 
 TEST(RewardedScene, AdvertRewardsByCode)
 {
-    World world(1000, 0);
+    ServiceWorld world(1000, 0);
     RewardedScene& r = world.Get<RewardedScene>();
     world.vehicle().SetFuelTankCapacity(60);
     world.vehicle().SetFuelTank(55);
@@ -188,7 +188,7 @@ TEST(RewardedScene, AdvertRewardsByCode)
 
 TEST(RewardedScene, CarWashCleansTheCarAfterFiveSeconds)
 {
-    World world(0, 2);
+    ServiceWorld world(0, 2);
     RewardedScene& r = world.Get<RewardedScene>();
     CarCustom* paint = world.carObject().GetComponentInChildren<CarCustom>(true);
     ASSERT_NE(paint, nullptr);
@@ -207,7 +207,7 @@ TEST(RewardedScene, CarWashCleansTheCarAfterFiveSeconds)
 
 TEST(Pickups, FourAppearAndEachPaysOnce)
 {
-    World world(0, 0);
+    ServiceWorld world(0, 0);
     SpawnReward& spawn = world.Get<SpawnReward>();
     ASSERT_EQ(spawn.SpawnPoints.size(), 10u);
     ASSERT_EQ(spawn.SpawnPoints2.size(), 10u);
