@@ -285,6 +285,7 @@ void Engine::BuildScene(int buildIndex)
 {
     const SceneManager::Entry* entry = m_scenes.Find(buildIndex);
     m_active = std::make_unique<Scene>(*this, entry->index, entry->name);
+    ++m_scenesLoaded;
     BeginBuild();
     entry->builder(*m_active);
     EndBuild();

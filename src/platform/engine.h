@@ -119,6 +119,8 @@ public:
 
     // ---- objects ----
     Scene* ActiveScene() const { return m_active.get(); }
+    /// Scenes loaded so far: tells a new scene from the last one even where it took its place.
+    int ScenesLoaded() const { return m_scenesLoaded; }
     /// Objects kept alive across scene loads.
     Scene& Persistent() { return *m_persistent; }
     const Scene& Persistent() const { return *m_persistent; }
@@ -229,6 +231,7 @@ private:
     bool m_quit = false;
     bool m_background = false;
     int m_backgroundCount = 0;
+    int m_scenesLoaded = 0;
     bool m_inFrame = false;
     int m_changeReaders = 0;
 };

@@ -63,6 +63,9 @@ constexpr std::int64_t kStillFrames = 300;
 // left behind or to a setting switched off, and it holds a megabyte or more in the driver; if it is
 // wanted again it is made again, one short pause.
 constexpr std::int64_t kIdleProgramFrames = 3600;
+// Programs a newly loaded scene has not drawn with in its first this many frames (two seconds) were
+// the last scene's: they are let go then, not a minute later.
+constexpr std::int64_t kSceneSettledFrames = 120;
 /// Tyre smoke: at most this many puffs per car, this many a second from a wheel sliding flat out.
 constexpr int kMaxPuffs = 64;
 constexpr float kPuffsPerSecond = 14;
@@ -424,6 +427,8 @@ private:
     /// Copies (stretches, grades) the world's picture of the last Render into the frame, once.
     void ComposeWorld();
     void Sweep();
+    /// Lets go the programs not drawn with since frame `since`.
+    void DropProgramsUnusedSince(std::int64_t since);
     /// Hands what was drawn since the last hand-over to a software rasteriser, waiting first
     /// while it still holds `kPartsInFlight` parts.
     void HandOver();
@@ -433,6 +438,8 @@ private:
     std::string m_driver;
     float m_anisotropy = 1;
     std::int64_t m_frame = 0;
+    int m_scenesSeen = -1;          ///< `Engine::ScenesLoaded` at the last frame
+    std::int64_t m_sceneFrame = 0;  ///< the frame the active scene was first drawn
     RenderStats m_stats;
 
     const char* m_version = "";
@@ -453,6 +460,7 @@ private:
         GLuint id = 0;
         GLint values = -1;
         bool tried = false; ///< built once; a driver that cannot build it is not asked every frame
+        std::int64_t usedFrame = 0;
     } m_grade[8];
     GradeProgram& Grade(bool sharpen, bool lut, bool scaled);
     // How the last world's picture is to go into the frame.
@@ -620,6 +628,7 @@ bool Renderer::MakeSky()
 Renderer::GradeProgram& Renderer::Grade(bool sharpen, bool lut, bool scaled)
 {
     GradeProgram& g = m_grade[(sharpen ? 1 : 0) | (lut ? 2 : 0) | (scaled ? 4 : 0)];
+    g.usedFrame = m_frame;
     if (g.tried) return g;
     g.tried = true;
     std::string defines;
@@ -1425,6 +1434,10 @@ void Renderer::Render(Engine& engine, int width, int height)
 {
     const auto start = SteadyClock::now();
     ++m_frame;
+    if (engine.ScenesLoaded() != m_scenesSeen) {
+        m_scenesSeen = engine.ScenesLoaded();
+        m_sceneFrame = m_frame;
+    }
     m_stats = {};
     m_stats.programs = int(m_programs.size()) + 2 +
                        int(std::count_if(std::begin(m_grade), std::end(m_grade), [](const GradeProgram& g) { return g.id != 0; }));
@@ -1640,6 +1653,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     glUseProgram(0);
     m_stats.submitMs = MsSince(submitStart);
     if (m_frame % 300 == 0) Sweep();
+    if (m_frame == m_sceneFrame + kSceneSettledFrames) DropProgramsUnusedSince(m_sceneFrame);
 }
 
 void Renderer::ComposeWorld()
@@ -1701,9 +1715,19 @@ void Renderer::Sweep()
     }
     for (auto it = m_materials.begin(); it != m_materials.end();)
         it = m_frame - it->second.frame > 300 ? m_materials.erase(it) : std::next(it);
+    DropProgramsUnusedSince(m_frame - kIdleProgramFrames);
+}
+
+void Renderer::DropProgramsUnusedSince(std::int64_t since)
+{
+    for (GradeProgram& g : m_grade) {
+        if (!g.id || g.usedFrame >= since) continue; // one the driver could not build stays tried
+        glDeleteProgram(g.id);
+        g = GradeProgram{};
+    }
     for (auto it = m_programs.begin(); it != m_programs.end();) {
         const LitProgram& p = it->second;
-        if (m_frame - std::max(p.globalsFrame, p.madeFrame) > kIdleProgramFrames) {
+        if (std::max(p.globalsFrame, p.madeFrame) < since) {
             glDeleteProgram(p.id);
             it = m_programs.erase(it);
             m_current = nullptr;
