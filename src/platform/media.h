@@ -107,6 +107,10 @@ struct Mesh {
     /// mesh is `coarseFrom` metres away (nearer at the lower quality levels); null: `data` always.
     MeshDataPtr coarse = nullptr;
     float coarseFrom = 0;
+    /// Fewer triangles again, drawn instead of either once all of the mesh is `coarsestFrom`
+    /// metres away (nearer at the lower quality levels); null: no such step.
+    MeshDataPtr coarsest = nullptr;
+    float coarsestFrom = 0;
 };
 
 class MeshRenderer : public Component {

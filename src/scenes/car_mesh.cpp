@@ -117,7 +117,8 @@ struct BodyLines {
     }
     /// The body's cross-section at z: a closed ring from the bottom's middle round the right side,
     /// over the top and down the left; `end` pulls an end section in for the bevel.
-    std::vector<Vec3> Section(float z, bool end) const
+    /// `few`: ten points round, not fourteen (no chine under the sill, no crease over it).
+    std::vector<Vec3> Section(float z, bool end, bool few = false) const
     {
         float w = HalfWidth(z), top = Top(z), bottom = Bottom(z);
         if (end) {
@@ -137,6 +138,7 @@ struct BodyLines {
                                                       {0.93f, end ? top - 0.04f * lower : fender},
                                                       {kOpening, top}};
         for (std::size_t i = 1; i < right.size(); ++i) right[i].second = std::max(right[i].second, right[i - 1].second + 0.005f);
+        if (few) right = {right[1], right[2], right[4], right[5]};
         std::vector<Vec3> ring;
         ring.push_back({0, bottom, z});
         for (const auto& [x, y] : right) ring.push_back({x * w, y, z});
@@ -180,15 +182,18 @@ MeshData CabinWell(const BodyLines& lines, const std::vector<float>& stations)
 
 /// The lower body: a loft of cross-sections with bevelled, capped ends; pickup bed walls. Its top
 /// is open over the cabin, between the shoulders, so the cabin's well shows through the windows;
-/// `well` receives that well. `coarse`: about half the sections, for a car seen from afar.
-MeshData LowerBody(const BodyLines& lines, MeshData& well, bool coarse = false)
+/// `well` receives that well. `detail` 1: about half the sections, for a car seen from afar;
+/// 2: a third of those and fewer points round, for a car a few pixels long.
+MeshData LowerBody(const BodyLines& lines, MeshData& well, int detail = 0)
 {
     const CarBodyShape& b = lines.b;
+    const bool coarse = detail > 0, few = detail > 1;
     std::vector<float> zs;
-    const int steps = coarse ? 6 : 18;
+    const int steps = few ? 2 : coarse ? 6 : 18;
     for (int i = 0; i <= steps; ++i) zs.push_back(Lerp(b.rear + 0.05f, b.front - 0.05f, float(i) / float(steps)));
-    const std::vector<float> arch = coarse ? std::vector<float>{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}
-                                           : std::vector<float>{-1.0f, -0.75f, -0.4f, 0.0f, 0.4f, 0.75f, 1.0f};
+    const std::vector<float> arch = few      ? std::vector<float>{-1.0f, 0.0f, 1.0f}
+                                    : coarse ? std::vector<float>{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}
+                                             : std::vector<float>{-1.0f, -0.75f, -0.4f, 0.0f, 0.4f, 0.75f, 1.0f};
     for (float wz : {b.wheelZ, -b.wheelZ})
         for (float k : arch) zs.push_back(wz + k * lines.archRadius);
     zs.push_back(lines.wsBase);
@@ -203,7 +208,7 @@ MeshData LowerBody(const BodyLines& lines, MeshData& well, bool coarse = false)
     stations.push_back(b.front);
 
     std::vector<std::vector<Vec3>> sections;
-    for (std::size_t i = 0; i < stations.size(); ++i) sections.push_back(lines.Section(stations[i], i == 0 || i + 1 == stations.size()));
+    for (std::size_t i = 0; i < stations.size(); ++i) sections.push_back(lines.Section(stations[i], i == 0 || i + 1 == stations.size(), few));
     MeshData mesh;
     // Faces point away from the middle of their own section: over an arch the bottom is high.
     AddLoft(mesh, sections, [&](std::size_t i) {
@@ -693,7 +698,8 @@ CarMeshes BuildCarMeshes(const CarSpec& spec)
     MeshData well, farWell;
     out.body = CustomMesh(Moved(LowerBody(lines, well), -bodyCentre));
     out.well = CustomMesh(std::move(well));
-    out.bodyFar = std::make_shared<const MeshData>(Moved(LowerBody(lines, farWell, true), -bodyCentre));
+    out.bodyFar = std::make_shared<const MeshData>(Moved(LowerBody(lines, farWell, 1), -bodyCentre));
+    out.bodyFarthest = std::make_shared<const MeshData>(Moved(LowerBody(lines, farWell, 2), -bodyCentre));
     Cabin cabin = BuildCabin(lines);
     out.cabinCentre = {0, b.beltLine + b.cabinHeight * 0.5f, b.cabinZ};
     MeshData glass = Moved(cabin.glass, -out.cabinCentre);
@@ -833,6 +839,8 @@ void AddCarLook(GameObject& parent, const CarSpec& spec, const CarMeshes& meshes
     Mesh body = meshes.body;
     body.coarse = meshes.bodyFar;
     body.coarseFrom = kFarBodyDistance;
+    body.coarsest = meshes.bodyFarthest;
+    body.coarsestFrom = kFarthestBodyDistance;
     piece("Body", spec.design.bodyCenter, body, paints.body);
     piece("Roof", {}, meshes.roof, paints.body);
     piece("Cabin", meshes.cabinCentre, meshes.glass, paints.glass);

@@ -14,6 +14,7 @@ class GameObject;
 struct CarMeshes {
     Mesh body;               ///< the lower body, in the "Body" object's space
     MeshDataPtr bodyFar;     ///< the same with about half the sections, for a car seen from afar
+    MeshDataPtr bodyFarthest; ///< a sixth of the sections, for a car a few pixels long
     Mesh roof;               ///< roof panel and pillars, car space
     Mesh glass, glassInside; ///< windows seen from outside and from inside, in the "Cabin" object's space
     Mesh trim;               ///< window surrounds, belt strip, grille and roof rails, car space
@@ -59,6 +60,8 @@ float CarBodyTopAt(const CarSpec& spec, float z);
 /// From this far away (metres, at the high quality level) a car in the street (traffic,
 /// opponents, the police) shows its coarse body.
 constexpr float kFarBodyDistance = 35;
+/// From this far a car in the street shows its coarsest body and no trim.
+constexpr float kFarthestBodyDistance = 70;
 
 /// The materials of a car's look without the paint slots: for traffic and opponents.
 struct CarLookPaints {

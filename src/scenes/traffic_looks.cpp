@@ -153,10 +153,11 @@ MeshData HoodStripes(const CarSpec& spec, float from, float to, const Vec3& at)
 }
 
 /// The lower body and roof in one mesh, the glass in another, the trim and bumpers in a third;
-/// all moved into the space of an object standing at `origin` in the car. `paintFar`: the
-/// painted mesh with the coarse lower body.
+/// all moved into the space of an object standing at `origin` in the car. `paintFar`,
+/// `paintFarthest`: the painted mesh with the coarse and the coarsest lower body; `trimFar`:
+/// only the bumpers, as plain boxes.
 struct Shell {
-    MeshData paint, paintFar, glass, trim;
+    MeshData paint, paintFar, paintFarthest, glass, trim, trimFar;
 };
 
 Shell ShellOf(const CarSpec& spec, const CarMeshes& m, const Vec3& origin)
@@ -167,20 +168,30 @@ Shell ShellOf(const CarSpec& spec, const CarMeshes& m, const Vec3& origin)
     Append(s.paint, *m.roof.data, -origin);
     Append(s.paintFar, *m.bodyFar, bodyAt - origin);
     Append(s.paintFar, *m.roof.data, -origin);
+    Append(s.paintFarthest, *m.bodyFarthest, bodyAt - origin);
+    Append(s.paintFarthest, *m.roof.data, -origin);
     Append(s.glass, *m.glass.data, m.cabinCentre - origin);
     Append(s.trim, *m.trim.data, -origin);
     const float lower = spec.design.bodySize.y, front = spec.design.bodySize.z * 0.5f;
     Append(s.trim, *m.bumperFront.data, bodyAt + Vec3{0, -lower * 0.3f, front} - origin);
     Append(s.trim, *m.bumperRear.data, bodyAt + Vec3{0, -lower * 0.3f, -front} - origin);
+    // The bumpers' measures, read back from their mesh.
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const MeshVertex& v : m.bumperFront.data->vertices)
+        lo = {std::min(lo.x, v.position[0]), std::min(lo.y, v.position[1]), std::min(lo.z, v.position[2])},
+        hi = {std::max(hi.x, v.position[0]), std::max(hi.y, v.position[1]), std::max(hi.z, v.position[2])};
+    for (float end : {front, -front}) AddBox(s.trimFar, bodyAt + Vec3{0, -lower * 0.3f, end} - origin, hi - lo);
     return s;
 }
 
-/// The painted shell, coarse from afar.
+/// The painted shell, coarse from afar and coarser still from further.
 Mesh PaintMesh(Shell& shell)
 {
     Mesh m = CustomMesh(std::move(shell.paint));
     m.coarse = std::make_shared<const MeshData>(std::move(shell.paintFar));
     m.coarseFrom = kFarBodyDistance;
+    m.coarsest = std::make_shared<const MeshData>(std::move(shell.paintFarthest));
+    m.coarsestFrom = kFarthestBodyDistance;
     return m;
 }
 
@@ -197,7 +208,8 @@ void PaintDark(Shell& shell)
         v.uv[0] = kGlassU0 + (kGlassU1 - kGlassU0) * (0.05f + 0.9f * along);
         v.uv[1] = 0.05f + 0.9f * (top - v.position[1]) / std::max(top - bottom, 0.01f);
     }
-    for (MeshVertex& v : shell.trim.vertices) v.uv[0] = kTrimU, v.uv[1] = 0.5f;
+    for (MeshData* trim : {&shell.trim, &shell.trimFar})
+        for (MeshVertex& v : trim->vertices) v.uv[0] = kTrimU, v.uv[1] = 0.5f;
 }
 
 /// A picture's rectangle, in texture coordinates: where a plate's face reads from, and a plain
@@ -265,8 +277,13 @@ TrafficBody MakeTrafficBody(Engine& engine, const CarSpec& spec, const TrafficPa
     Shell shell = ShellOf(spec, m, kTrafficBodyAt);
     t.paint = PaintMesh(shell);
     PaintDark(shell);
+    // From the farthest: the glass and the bumpers, without the door seams, handles and grille.
+    MeshData darkFar = shell.glass;
+    Append(darkFar, shell.trimFar);
     Append(shell.glass, shell.trim);
     t.dark = CustomMesh(std::move(shell.glass));
+    t.dark.coarse = std::make_shared<const MeshData>(std::move(darkFar));
+    t.dark.coarseFrom = kFarthestBodyDistance;
     t.darkMaterial = paints.dark;
     t.shape = b;
     t.plateMaterial = paints.plates;

@@ -66,17 +66,23 @@ TEST(CarMesh, EveryStyleIsClosedOutwardWithinItsBoxAndBudget)
         float farFace = 0;
         for (const MeshVertex& v : m.rimRight.coarse->vertices) farFace = std::max(farFace, v.position[0]);
         EXPECT_GT(farFace, 0);
-        // Seen from afar the body has about half the triangles, over the same length and height.
-        ASSERT_TRUE(m.bodyFar);
-        EXPECT_GT(WindingAgreement(*m.bodyFar), 0.97f);
+        // Seen from afar the body has about half the triangles, from further under a third, over the
+        // same length and height.
+        ASSERT_TRUE(m.bodyFar && m.bodyFarthest);
         EXPECT_LT(m.bodyFar->indices.size() * 10, m.body.data->indices.size() * 6);
-        float farLo[2] = {1e9f, 1e9f}, farHi[2] = {-1e9f, -1e9f}, nearLo[2] = {1e9f, 1e9f}, nearHi[2] = {-1e9f, -1e9f};
-        for (const auto& [data, lo, hi] : {std::tuple{m.bodyFar.get(), farLo, farHi}, std::tuple{m.body.data.get(), nearLo, nearHi}})
-            for (const MeshVertex& v : data->vertices)
-                for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], v.position[a + 1]), hi[a] = std::max(hi[a], v.position[a + 1]);
-        for (int a = 0; a < 2; ++a) {
-            EXPECT_NEAR(farLo[a], nearLo[a], 0.02f);
-            EXPECT_NEAR(farHi[a], nearHi[a], 0.02f);
+        EXPECT_LT(m.bodyFarthest->indices.size() * 3, m.body.data->indices.size());
+        float nearLo[2] = {1e9f, 1e9f}, nearHi[2] = {-1e9f, -1e9f};
+        for (const MeshVertex& v : m.body.data->vertices)
+            for (int a = 0; a < 2; ++a) nearLo[a] = std::min(nearLo[a], v.position[a + 1]), nearHi[a] = std::max(nearHi[a], v.position[a + 1]);
+        for (const MeshData* far : {m.bodyFar.get(), m.bodyFarthest.get()}) {
+            EXPECT_GT(WindingAgreement(*far), 0.97f);
+            float farLo[2] = {1e9f, 1e9f}, farHi[2] = {-1e9f, -1e9f};
+            for (const MeshVertex& v : far->vertices)
+                for (int a = 0; a < 2; ++a) farLo[a] = std::min(farLo[a], v.position[a + 1]), farHi[a] = std::max(farHi[a], v.position[a + 1]);
+            for (int a = 0; a < 2; ++a) {
+                EXPECT_NEAR(farLo[a], nearLo[a], 0.02f);
+                EXPECT_NEAR(farHi[a], nearHi[a], 0.02f);
+            }
         }
         // The lower body stays inside the collider's box, give or take the fenders.
         const CarBodyShape b = CarBodyShapeOf(*spec);

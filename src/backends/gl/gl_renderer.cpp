@@ -920,6 +920,8 @@ void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
             const int fewest = r->mesh.kind == MeshKind::RoundedBox ? 4 : 6;
             coarse.segments = std::max(fewest, r->mesh.segments / (distance > 2 * coarseFrom ? 4 : 2));
             meshPtr = &MeshFor(coarse);
+        } else if (r->mesh.coarsest && distance - radius > r->mesh.coarsestFrom * m_quality->coarse) {
+            meshPtr = &CustomMeshFor(r->mesh.coarsest);
         } else if (r->mesh.coarse && distance - radius > r->mesh.coarseFrom * m_quality->coarse) {
             // From its nearest point: one mesh may spread over a block (a street's trees).
             meshPtr = &CustomMeshFor(r->mesh.coarse);
