@@ -25,6 +25,9 @@ Vec3 MeshBuilder::Position(std::uint32_t i) const { return At(m_out.vertices[i])
 void MeshBuilder::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const Vec3& out)
 {
     const Vec3 n = (Position(b) - Position(a)).Cross(Position(c) - Position(a));
+    // Two corners in one place (a lathe's pole, a three-cornered quad): nothing to draw, and the
+    // driver would still transform and set it up.
+    if (n.x == 0 && n.y == 0 && n.z == 0) return;
     if (n.Dot(out) > 0) std::swap(b, c);
     m_out.indices.insert(m_out.indices.end(), {a, b, c});
 }

@@ -15,7 +15,8 @@ public:
     explicit MeshBuilder(MeshData& out) : m_out(out) {}
 
     std::uint32_t Vertex(const Vec3& p, const Vec3& n = {}, float u = 0, float v = 0);
-    /// A triangle facing `out` (the world is left-handed: its outside is counter-clockwise on screen).
+    /// A triangle facing `out` (the world is left-handed: its outside is counter-clockwise on screen);
+    /// none where two corners are one point.
     void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const Vec3& out);
     void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, const Vec3& out);
     /// A flat four-cornered face with its own vertices (hard edges), facing `out`.

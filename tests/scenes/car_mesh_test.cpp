@@ -124,6 +124,7 @@ TEST(MeshShapes, LathesLoftsAndMirrorsFaceOutwards)
     MeshData lathe;
     AddLathe(lathe, {{0, -1}, {1, -1}, {1, 1}, {0, 1}}, 12, true);
     EXPECT_GT(WindingAgreement(lathe), 0.99f);
+    EXPECT_EQ(lathe.indices.size() / 3, 12u * 4) << "one triangle a side at each pole, none with no area";
     for (const MeshVertex& v : lathe.vertices)
         if (std::abs(v.position[0]) < 0.99f) EXPECT_GT(Nrm(v).Dot(Pos(v) - Vec3{v.position[0], 0, 0}), 0) << "the side faces away from the axis";
     MeshData mirrored = MirroredX(lathe);
