@@ -76,16 +76,23 @@ Mesh Crossings(float roadWidth)
 
 Mesh Roof(float footprint)
 {
-    MeshData m;
+    MeshData parapet, m;
     const float h = footprint * 0.5f;
-    AddBox(m, {0, 0.02f, 0}, {footprint - 0.6f, 0.04f, footprint - 0.6f});
     for (float s : {-1.0f, 1.0f}) {
-        AddBox(m, {0, 0.35f, s * (h - 0.18f)}, {footprint + 0.1f, 0.7f, 0.36f});
-        AddBox(m, {s * (h - 0.18f), 0.35f, 0}, {0.36f, 0.7f, footprint - 0.6f});
+        AddBox(parapet, {0, 0.35f, s * (h - 0.18f)}, {footprint + 0.1f, 0.7f, 0.36f});
+        AddBox(parapet, {s * (h - 0.18f), 0.35f, 0}, {0.36f, 0.7f, footprint - 0.6f});
     }
-    AddBevelBox(m, {footprint * 0.15f, 1.3f, -footprint * 0.12f}, {5, 2.6f, 4}, 0.12f);
+    const Vec3 plantAt{footprint * 0.15f, 1.3f, -footprint * 0.12f}, plant{5, 2.6f, 4};
+    AddBox(m, {0, 0.02f, 0}, {footprint - 0.6f, 0.04f, footprint - 0.6f});
+    Append(m, parapet);
+    AddBevelBox(m, plantAt, plant, 0.12f);
     for (int i = 0; i < 3; ++i) AddBevelBox(m, {-footprint * 0.22f + float(i) * 1.9f, 0.45f, footprint * 0.2f}, {1.3f, 0.9f, 1.3f}, 0.1f);
-    return CustomMesh(std::move(m));
+    // From afar, seen from the street, only the parapet and the plant house's outline show.
+    AddBox(parapet, plantAt, plant);
+    Mesh roof = CustomMesh(std::move(m));
+    roof.coarse = std::make_shared<const MeshData>(std::move(parapet));
+    roof.coarseFrom = 60;
+    return roof;
 }
 
 Mesh LitWindows(float footprint, float height, unsigned seed)

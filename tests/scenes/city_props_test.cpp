@@ -75,23 +75,26 @@ TEST(CityProps, EveryPropFacesOutwardsStandsWhereItShouldAndStaysSmall)
     }
 }
 
-// The far crowns keep the near ones' place and height in far fewer triangles.
-TEST(CityProps, FarTreeCrownsKeepTheOutlineInFewerTriangles)
+// Far crowns and roofs keep the near ones' place and outline in far fewer triangles.
+TEST(CityProps, FarCrownsAndRoofsKeepTheOutlineInFewerTriangles)
 {
-    const Mesh crowns = city_props::TreeCrowns(40);
-    ASSERT_TRUE(crowns.data && crowns.coarse);
-    EXPECT_GT(crowns.coarseFrom, 0);
-    EXPECT_LT(crowns.coarse->indices.size() * 10, crowns.data->indices.size() * 6);
-    EXPECT_GT(PropWindingAgreement(*crowns.coarse), 0.97f);
-    Vec3 lo[2] = {Vec3::One() * 1e9f, Vec3::One() * 1e9f}, hi[2] = {Vec3::One() * -1e9f, Vec3::One() * -1e9f};
-    for (int k = 0; k < 2; ++k)
-        for (const MeshVertex& v : (k == 0 ? *crowns.data : *crowns.coarse).vertices) {
-            lo[k] = {std::min(lo[k].x, v.position[0]), std::min(lo[k].y, v.position[1]), std::min(lo[k].z, v.position[2])};
-            hi[k] = {std::max(hi[k].x, v.position[0]), std::max(hi[k].y, v.position[1]), std::max(hi[k].z, v.position[2])};
-        }
-    EXPECT_NEAR(lo[1].y, lo[0].y, 0.05f);
-    EXPECT_NEAR(hi[1].y, hi[0].y, 0.05f);
-    EXPECT_NEAR(hi[1].x - lo[1].x, hi[0].x - lo[0].x, 0.5f);
+    const std::pair<const char*, Mesh> cases[] = {{"crowns", city_props::TreeCrowns(40)}, {"roof", city_props::Roof(40)}};
+    for (const auto& [name, mesh] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(mesh.data && mesh.coarse);
+        EXPECT_GT(mesh.coarseFrom, 0);
+        EXPECT_LT(mesh.coarse->indices.size() * 10, mesh.data->indices.size() * 6);
+        EXPECT_GT(PropWindingAgreement(*mesh.coarse), 0.97f);
+        Vec3 lo[2] = {Vec3::One() * 1e9f, Vec3::One() * 1e9f}, hi[2] = {Vec3::One() * -1e9f, Vec3::One() * -1e9f};
+        for (int k = 0; k < 2; ++k)
+            for (const MeshVertex& v : (k == 0 ? *mesh.data : *mesh.coarse).vertices) {
+                lo[k] = {std::min(lo[k].x, v.position[0]), std::min(lo[k].y, v.position[1]), std::min(lo[k].z, v.position[2])};
+                hi[k] = {std::max(hi[k].x, v.position[0]), std::max(hi[k].y, v.position[1]), std::max(hi[k].z, v.position[2])};
+            }
+        EXPECT_NEAR(lo[1].y, lo[0].y, 0.05f);
+        EXPECT_NEAR(hi[1].y, hi[0].y, 0.05f);
+        EXPECT_NEAR(hi[1].x - lo[1].x, hi[0].x - lo[0].x, 0.5f);
+    }
 }
 
 // A lot's signs stand on the pavement at its mouth (the -z side), out of the lot and off the road.
