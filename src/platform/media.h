@@ -111,6 +111,9 @@ struct Mesh {
     /// metres away (nearer at the lower quality levels); null: no such step.
     MeshDataPtr coarsest = nullptr;
     float coarsestFrom = 0;
+    /// A flat mesh in the plane through its origin, seen from this side only (its own space;
+    /// zero: from anywhere): not drawn while the eye is behind that plane.
+    Vec3 facing{};
 };
 
 class MeshRenderer : public Component {

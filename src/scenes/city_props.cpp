@@ -95,21 +95,20 @@ Mesh Roof(float footprint)
     return roof;
 }
 
-Mesh LitWindows(float footprint, float height, unsigned seed)
+Mesh LitWindows(float width, float height, unsigned seed)
 {
     MeshData m;
     MeshBuilder b(m);
-    const float h = footprint * 0.5f, top = height * 0.5f;
-    for (int face = 0; face < 4; ++face) {
-        const Vec3 n = face == 0 ? Vec3{1, 0, 0} : face == 1 ? Vec3{-1, 0, 0} : face == 2 ? Vec3{0, 0, 1} : Vec3{0, 0, -1};
-        const Vec3 u{-n.z, 0, n.x};
-        const Vec3 at = n * (h + 0.04f);
-        auto p = [&](float s, float t) { return at + u * (-h + s * footprint) + Vec3{0, top - t * height, 0}; };
+    const float h = width * 0.5f, top = height * 0.5f;
+    {
+        // The picture runs along -x on a face turned towards +z.
+        const Vec3 n{0, 0, 1}, u{-1, 0, 0};
+        auto p = [&](float s, float t) { return u * (-h + s * width) + Vec3{0, top - t * height, 0}; };
         // The facade picture has 8 x 8 panes per face, each 5 of every 8 texels wide and 4 high;
         // a pane is a few rooms, so a lit one shows one to three of its 2 x 2 windows lit.
         for (int i = 0; i < 8; ++i)
             for (int j = 0; j < 8; ++j) {
-                const unsigned roll = Hash(seed, unsigned(face), unsigned(i), unsigned(j));
+                const unsigned roll = Hash(seed, 0, unsigned(i), unsigned(j));
                 if (roll % 100 >= 30) continue;
                 const float s0 = (8.0f * float(i) + 1.6f) / 64, s1 = (8.0f * float(i) + 7.2f) / 64;
                 const float t0 = (8.0f * float(j) + 1.7f) / 64, t1 = (8.0f * float(j) + 6.3f) / 64;
@@ -123,7 +122,9 @@ Mesh LitWindows(float footprint, float height, unsigned seed)
                 }
             }
     }
-    return CustomMesh(std::move(m));
+    Mesh mesh = CustomMesh(std::move(m));
+    mesh.facing = {0, 0, 1};
+    return mesh;
 }
 
 Mesh LampLight(float flare, const Vec3& poolAt, float pool)

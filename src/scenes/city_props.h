@@ -19,9 +19,10 @@ Mesh Kerbstones(float size);
 Mesh Crossings(float roadWidth);
 /// A flat roof with its parapet and a plant room, on a building `footprint` square, at its top.
 Mesh Roof(float footprint);
-/// The windows of a `footprint` x `height` building that are lit at night, a few centimetres in
-/// front of its four facades, laid over the facade picture's panes (8 x 8 per face).
-Mesh LitWindows(float footprint, float height, unsigned seed);
+/// The windows of a facade `width` x `height` that are lit at night, laid over the facade
+/// picture's panes (8 x 8 per face): flat in the x-y plane round the origin, facing +z, and
+/// seen from that side only.
+Mesh LitWindows(float width, float height, unsigned seed);
 /// Trunks and crowns of the trees on a block's pavement round a building `footprint` square; the
 /// crowns have a coarse version for far away.
 Mesh TreeTrunks(float footprint);

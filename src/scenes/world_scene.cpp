@@ -392,11 +392,18 @@ void BuildBlocks(Scene& scene, const CityPlan& plan)
             b->AddComponent<Collider>()->size = {footprint, height, footprint};
             ShowMesh(scene, "Kerbstones", city, {x, 0, z}, kerbstones, kerbPaint, false);
             ShowMesh(scene, "Roof", b, {0, height / 2, 0}, roof, roofPaint, true);
-            // Windows a metre tall stretched to the building's height (the facade picture is
-            // stretched the same way), so the buildings sharing a pattern draw in one call.
-            const int look = (bx * 2 + bz * 3) % kWindowPatterns;
-            if (!windows.count(look)) windows[look] = city_props::LitWindows(footprint, 1, unsigned(look) * 4 + 41);
-            ShowMesh(scene, "Windows", b, {}, windows[look], litWindows, false)->localScale = {1, height, 1};
+            // Each facade's windows a metre tall stretched to the building's height (the facade
+            // picture is stretched the same way) and turned to their face, so the facades sharing
+            // a pattern draw in one call, and those turned away from the view not at all.
+            for (int face = 0; face < 4; ++face) {
+                const int look = (bx * 2 + bz * 3 + face) % kWindowPatterns;
+                if (!windows.count(look)) windows[look] = city_props::LitWindows(footprint, 1, unsigned(look) * 4 + 41);
+                const float yaw = 90.0f * float(face);
+                const Quat turn = Quat::Euler(0, yaw, 0);
+                GameObject* w = ShowMesh(scene, "Windows", b, turn * Vec3{0, 0, footprint * 0.5f + 0.04f}, windows[look], litWindows, false);
+                w->localRotation = turn;
+                w->localScale = {1, height, 1};
+            }
             ShowMesh(scene, "Trees", city, {x, 0.15f, z}, trunks, bark, true);
             ShowMesh(scene, "Crowns", city, {x, 0.15f, z}, crowns, leaves, true);
         }

@@ -905,7 +905,8 @@ void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
         const float distance = (pos - eye).Length();
         // Small things far away (lamps, badges, a distant car's mirrors) cover less than a pixel
         // or two: they are left out of the view, though they may still cast a shadow.
-        const bool visible = frustum.SphereVisible(pos, radius) && radius >= m_quality->detail * distance;
+        const bool visible = frustum.SphereVisible(pos, radius) && radius >= m_quality->detail * distance &&
+                             (r->mesh.facing == Vec3{} || (eye - pos).Dot(rot * r->mesh.facing) > 0);
         if (!visible && !r->castShadows) {
             ++m_stats.culled;
             continue;
