@@ -104,7 +104,8 @@ struct Mesh {
     int segments = 16;
     MeshDataPtr data = nullptr; ///< the triangles of a custom mesh
     /// Fewer triangles of the same shape, shared like `data`, drawn instead of them once all of the
-    /// mesh is `coarseFrom` metres away (nearer at the lower quality levels); null: `data` always.
+    /// mesh is `coarseFrom` metres away (nearer at the lower quality levels); null: `data` always;
+    /// none: not drawn from there.
     MeshDataPtr coarse = nullptr;
     float coarseFrom = 0;
     /// Fewer triangles again, drawn instead of either once all of the mesh is `coarsestFrom`

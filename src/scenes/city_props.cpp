@@ -34,6 +34,15 @@ MeshData Upright(const std::vector<std::pair<float, float>>& profile, int sides,
     return Turned(m, Quat::Euler(0, 0, 90));
 }
 
+/// A mesh that stops being drawn from `from` metres: too small there to see.
+Mesh GoneFrom(MeshData m, float from)
+{
+    Mesh mesh = CustomMesh(std::move(m));
+    mesh.coarse = std::make_shared<const MeshData>();
+    mesh.coarseFrom = from;
+    return mesh;
+}
+
 unsigned Hash(unsigned a, unsigned b, unsigned c, unsigned d)
 {
     unsigned h = 2166136261u;
@@ -71,7 +80,8 @@ Mesh Crossings(float roadWidth)
             b.FlatQuad(mid - a - w, mid - a + w, mid + a + w, mid + a - w, up);
         }
     }
-    return CustomMesh(std::move(m));
+    // Seen along the road from further than 100 m (50 at low) a stripe is under a pixel tall.
+    return GoneFrom(std::move(m), 100);
 }
 
 Mesh Roof(float footprint)

@@ -15,7 +15,8 @@ namespace city_props {
 
 /// Kerbstones round a square pavement of side `size`, centred, standing on the ground.
 Mesh Kerbstones(float size);
-/// Four zebra crossings round a junction of roads `roadWidth` wide, centred on it, just above the road.
+/// Four zebra crossings round a junction of roads `roadWidth` wide, centred on it, just above the
+/// road; not drawn from afar, where a stripe seen along the road is under a pixel tall.
 Mesh Crossings(float roadWidth);
 /// A flat roof with its parapet and a plant room, on a building `footprint` square, at its top.
 Mesh Roof(float footprint);

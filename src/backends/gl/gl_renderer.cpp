@@ -905,7 +905,7 @@ void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
         const float distance = (pos - eye).Length();
         // Small things far away (lamps, badges, a distant car's mirrors) cover less than a pixel
         // or two: they are left out of the view, though they may still cast a shadow.
-        const bool visible = frustum.SphereVisible(pos, radius) && radius >= m_quality->detail * distance &&
+        bool visible = frustum.SphereVisible(pos, radius) && radius >= m_quality->detail * distance &&
                              (r->mesh.facing == Vec3{} || (eye - pos).Dot(rot * r->mesh.facing) > 0);
         if (!visible && !r->castShadows) {
             ++m_stats.culled;
@@ -922,11 +922,21 @@ void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
             coarse.segments = std::max(fewest, r->mesh.segments / (distance > 2 * coarseFrom ? 4 : 2));
             meshPtr = &MeshFor(coarse);
         } else if (r->mesh.coarsest && distance - radius > r->mesh.coarsestFrom * m_quality->coarse) {
-            meshPtr = &CustomMeshFor(r->mesh.coarsest);
+            meshPtr = r->mesh.coarsest->indices.empty() ? nullptr : &CustomMeshFor(r->mesh.coarsest);
         } else if (r->mesh.coarse && distance - radius > r->mesh.coarseFrom * m_quality->coarse) {
             // From its nearest point: one mesh may spread over a block (a street's trees).
-            meshPtr = &CustomMeshFor(r->mesh.coarse);
+            meshPtr = r->mesh.coarse->indices.empty() ? nullptr : &CustomMeshFor(r->mesh.coarse);
         } else {
+            meshPtr = &MeshFor(r->mesh);
+        }
+        if (!meshPtr) {
+            // A step with no triangles: nothing of it shows from this far (a crossing's stripes);
+            // a shadow it casts is its full mesh's.
+            if (!r->castShadows) {
+                ++m_stats.culled;
+                continue;
+            }
+            visible = false;
             meshPtr = &MeshFor(r->mesh);
         }
         const GpuMesh& mesh = *meshPtr;
