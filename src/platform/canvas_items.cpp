@@ -101,8 +101,7 @@ bool IsInteractive(WidgetKind kind)
 
 void CollectCanvas(const Scene& scene, std::vector<CanvasItem>& out)
 {
-    for (const auto& o : scene.Objects())
-        if (!o->Parent()) Walk(*o, kNoClip, {MirroredLayout(), 0, scene.GetEngine().screen.width}, out);
+    for (const GameObject* o : scene.WidgetRoots()) Walk(*o, kNoClip, {MirroredLayout(), 0, scene.GetEngine().screen.width}, out);
 }
 
 int TopItemAt(const std::vector<CanvasItem>& items, float x, float y)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/widgets.h"
 
 namespace sg {
 
@@ -12,6 +13,24 @@ Scene::Scene(Engine& engine, int buildIndex, std::string name)
 }
 
 Scene::~Scene() = default;
+
+const std::vector<GameObject*>& Scene::WidgetRoots() const
+{
+    if (m_widgetRootsStamp == m_structure) return m_widgetRoots;
+    std::vector<const GameObject*> tops;
+    for (const Component* c : m_components)
+        if (dynamic_cast<const Widget*>(c)) {
+            const GameObject* top = &c->gameObject();
+            while (top->Parent()) top = top->Parent();
+            tops.push_back(top);
+        }
+    std::sort(tops.begin(), tops.end());
+    m_widgetRoots.clear();
+    for (const auto& o : m_objects)
+        if (!o->Parent() && std::binary_search(tops.begin(), tops.end(), o.get())) m_widgetRoots.push_back(o.get());
+    m_widgetRootsStamp = m_structure;
+    return m_widgetRoots;
+}
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent)
 {

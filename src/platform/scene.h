@@ -58,6 +58,10 @@ public:
     /// Bumped whenever components or objects come or go or an object changes parent: what was
     /// gathered from the scene, and which objects are whose ancestors, must be looked at again.
     unsigned long long StructureStamp() const { return m_structure; }
+    /// The top objects with a widget somewhere under them, in creation order: where the canvas
+    /// is. Gathered again only when the structure changes, so the frame's walk of the canvas
+    /// passes over the city's thousands of objects.
+    const std::vector<GameObject*>& WidgetRoots() const;
 
     RenderSettings renderSettings;
 
@@ -83,6 +87,8 @@ private:
     unsigned long long m_changedBase = 0;       ///< the place of m_changed[0] in everything ever listed
     std::vector<unsigned long long> m_readUpTo; ///< per reader, how far it has taken
     unsigned long long m_structure = 0;
+    mutable std::vector<GameObject*> m_widgetRoots;
+    mutable unsigned long long m_widgetRootsStamp = ~0ull;
     LifeToken m_life = std::make_shared<const bool>(true);
 };
 

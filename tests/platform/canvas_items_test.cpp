@@ -63,6 +63,27 @@ TEST_F(CanvasFixture, DrawsParentsBeforeChildrenAndSkipsHiddenObjects)
     EXPECT_EQ(items[5].kind, WidgetKind::Label);
 }
 
+// The walk starts only at top objects with a widget under them, which it remembers until the
+// scene's objects change: a widget added later, under a new top or moved under another, shows.
+TEST_F(CanvasFixture, AWidgetAddedOrMovedAfterAWalkIsFound)
+{
+    Scene& s = *engine.ActiveScene();
+    GameObject* city = s.CreateObject("City");
+    for (int i = 0; i < 3; ++i) s.CreateObject("Building", city);
+    Refresh();
+    ASSERT_EQ(items.size(), 6u);
+    Image* sign = Add<Image>(s, "Sign", s.CreateObject("Street", city), {700, 300, 50, 50});
+    Refresh();
+    ASSERT_EQ(items.size(), 7u);
+    EXPECT_EQ(items.back().widget, sign);
+    GameObject* popup = s.CreateObject("Popup");
+    Label* note = Add<Label>(s, "Note", popup, {0, 600, 300, 40});
+    popup->SetParent(&second->gameObject(), false);
+    Refresh();
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items[6].widget, note) << "drawn with the button it now belongs to";
+}
+
 TEST_F(CanvasFixture, TheTopmostCatcherDecides)
 {
     EXPECT_EQ(At(120, 120), covered);
