@@ -306,6 +306,14 @@ struct SmokeTrail {
     std::int64_t seen = 0;
 };
 
+// A scene's mesh renderers, gathered again only when its objects or components change: looking
+// through every component of the city each frame was a good part of the frame's own time.
+struct RendererList {
+    Ref<const Scene> scene;
+    unsigned long long stamp = 0;
+    std::vector<MeshRenderer*> renderers;
+};
+
 struct ShadowTarget {
     GLuint fbo = 0, tex = 0;
     int size = 0;
@@ -410,7 +418,7 @@ private:
     const GpuMesh& CustomMeshFor(const MeshDataPtr& data);
     GpuMesh Upload(const MeshData& data);
     MaterialState& StateOf(const Material& material);
-    void Gather(Scene& scene, const Frustum& frustum, const Vec3& eye);
+    void Gather(Scene& scene, RendererList& list, const Frustum& frustum, const Vec3& eye);
     void BuildPasses(bool shadows);
     void DrawBatch(const GpuMesh& mesh, std::size_t firstInstance, GLsizei instances);
     void DrawShadows(const ShadowTarget& target, const std::vector<std::size_t>& order, std::size_t base);
@@ -516,7 +524,7 @@ private:
     GLsync m_parts[kPartsInFlight] = {}; ///< the parts handed over, as a ring
     int m_partsHeld = 0, m_oldestPart = 0;
     std::size_t m_instanceCapacity = 0; ///< bytes the instance buffer holds
-    std::vector<MeshRenderer*> m_renderers;
+    RendererList m_rendererLists[2]; ///< the active scene's, the persistent one's
     // The frame's spot lights (headlights) and what their glow and pool are drawn with.
     std::vector<const Light*> m_beams;
     std::vector<MaterialState> m_beamStates;
@@ -890,11 +898,16 @@ MaterialState& Renderer::StateOf(const Material& material)
     return s;
 }
 
-void Renderer::Gather(Scene& scene, const Frustum& frustum, const Vec3& eye)
+void Renderer::Gather(Scene& scene, RendererList& list, const Frustum& frustum, const Vec3& eye)
 {
-    m_renderers.clear();
-    scene.FindObjectsOfType(m_renderers);
-    for (MeshRenderer* r : m_renderers) {
+    if (list.scene.get() != &scene || list.stamp != scene.StructureStamp()) {
+        list.renderers.clear();
+        scene.FindObjectsOfType(list.renderers, true);
+        list.scene = &scene;
+        list.stamp = scene.StructureStamp();
+    }
+    for (MeshRenderer* r : list.renderers) {
+        if (r->IsDestroyed() || !r->gameObject().ActiveInHierarchy()) continue;
         if (!r->IsEnabled() || (r->mesh.kind == MeshKind::Custom && (!r->mesh.data || r->mesh.data->indices.empty()))) continue;
         const GameObject& o = r->gameObject();
         Vec3 pos = o.Position();
@@ -1514,8 +1527,8 @@ void Renderer::Render(Engine& engine, int width, int height)
     const int level = std::clamp(engine.renderQuality.level, 0, 2);
     m_quality = &kShadowQuality[level];
     m_items.clear();
-    for (Scene* s : scenes)
-        if (s) Gather(*s, frustum, eye);
+    for (int i = 0; i < 2; ++i)
+        if (scenes[i]) Gather(*scenes[i], m_rendererLists[i], frustum, eye);
     GatherSmoke(engine, eye);
     GatherDecals();
     GatherBeams(frustum, eye, Clamp01(1 - (sun ? sun->intensity : 0)));
