@@ -185,10 +185,16 @@ std::vector<Vec3> TreePlaces(float footprint)
 
 Mesh TreeTrunks(float footprint)
 {
-    const MeshData trunk = Upright({{0.14f, 0}, {0.1f, 2.4f}}, 6);
-    MeshData m;
-    for (const Vec3& at : TreePlaces(footprint)) Append(m, trunk, at);
-    return CustomMesh(std::move(m));
+    MeshData m, far;
+    // From afar a trunk is a few pixels wide: three sides do.
+    for (const Vec3& at : TreePlaces(footprint)) {
+        Append(m, Upright({{0.14f, 0}, {0.1f, 2.4f}}, 6), at);
+        Append(far, Upright({{0.15f, 0}, {0.11f, 2.4f}}, 3), at);
+    }
+    Mesh trunks = CustomMesh(std::move(m));
+    trunks.coarse = std::make_shared<const MeshData>(std::move(far));
+    trunks.coarseFrom = 60;
+    return trunks;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "scenes/city_props.h"
 
@@ -75,19 +76,23 @@ TEST(CityProps, EveryPropFacesOutwardsStandsWhereItShouldAndStaysSmall)
     }
 }
 
-// Far crowns and roofs keep the near ones' place and outline in far fewer triangles.
-TEST(CityProps, FarCrownsAndRoofsKeepTheOutlineInFewerTriangles)
+// Far crowns, trunks and roofs keep the near ones' place and outline in far fewer triangles.
+TEST(CityProps, FarCrownsTrunksAndRoofsKeepTheOutlineInFewerTriangles)
 {
-    const std::pair<const char*, Mesh> cases[] = {{"crowns", city_props::TreeCrowns(40)}, {"roof", city_props::Roof(40)}};
-    for (const auto& [name, mesh] : cases) {
+    const Mesh crowns = city_props::TreeCrowns(40), trunks = city_props::TreeTrunks(40), roof = city_props::Roof(40);
+    ASSERT_TRUE(crowns.data && crowns.coarse && trunks.coarse && roof.coarse);
+    const std::tuple<const char*, const Mesh*, const MeshData*> cases[] = {
+        {"crowns", &crowns, crowns.coarse.get()}, {"trunks", &trunks, trunks.coarse.get()}, {"roof", &roof, roof.coarse.get()}};
+    for (const auto& [name, fine, far] : cases) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(mesh.data && mesh.coarse);
+        const Mesh& mesh = *fine;
+        const MeshData& coarse = *far;
         EXPECT_GT(mesh.coarseFrom, 0);
-        EXPECT_LT(mesh.coarse->indices.size() * 10, mesh.data->indices.size() * 6);
-        EXPECT_GT(PropWindingAgreement(*mesh.coarse), 0.97f);
+        EXPECT_LT(coarse.indices.size() * 10, mesh.data->indices.size() * 6);
+        EXPECT_GT(PropWindingAgreement(coarse), 0.97f);
         Vec3 lo[2] = {Vec3::One() * 1e9f, Vec3::One() * 1e9f}, hi[2] = {Vec3::One() * -1e9f, Vec3::One() * -1e9f};
         for (int k = 0; k < 2; ++k)
-            for (const MeshVertex& v : (k == 0 ? *mesh.data : *mesh.coarse).vertices) {
+            for (const MeshVertex& v : (k == 0 ? *mesh.data : coarse).vertices) {
                 lo[k] = {std::min(lo[k].x, v.position[0]), std::min(lo[k].y, v.position[1]), std::min(lo[k].z, v.position[2])};
                 hi[k] = {std::max(hi[k].x, v.position[0]), std::max(hi[k].y, v.position[1]), std::max(hi[k].z, v.position[2])};
             }
