@@ -616,7 +616,7 @@ bool Renderer::MakeSky()
 {
     SkyProgram& sky = m_sky;
     std::string error;
-    sky.id = Link(m_version, {shaders::kScreenVertex},
+    sky.id = Link(m_version, {shaders::kSkyVertex},
                   {"#define GRADE\n", shaders::kSkyFunction, shaders::kGradeFunction, shaders::kSkyFragment}, error);
     if (!sky.id) {
         LogError("gl", error);

@@ -245,16 +245,29 @@ void main()
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(
-in vec2 vUv;
-layout(location = 0) out vec4 fragColor;
+/// The sky's screen triangle with the view direction at its corners: a point on the far plane
+/// moves linearly across the screen, so the direction is interpolated rather than unprojected at
+/// every pixel (a software rasteriser shades a whole window of sky at low for the price of a
+/// third of the world).
+inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
+out vec3 vDir;
 void main()
 {
-    vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    fragColor = vec4(Graded(SkyColor(dir)), 1.0);
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz / far.w - uCameraPos;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vDir;
+layout(location = 0) out vec4 fragColor;
+void main()
+{
+    fragColor = vec4(Graded(SkyColor(normalize(vDir))), 1.0);
 }
 )";
 
