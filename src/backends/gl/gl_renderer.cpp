@@ -438,8 +438,9 @@ private:
     /// Lets go the programs not drawn with since frame `since`.
     void DropProgramsUnusedSince(std::int64_t since);
     /// Hands what was drawn since the last hand-over to a software rasteriser, waiting first
-    /// while it still holds `kPartsInFlight` parts.
-    void HandOver();
+    /// while it still holds `kPartsInFlight` parts, unless `wait` is false (the world's last part,
+    /// after which this thread builds the interface while the rasteriser fills).
+    void HandOver(bool wait = true);
 
     bool m_gles;
     bool m_software = false;
@@ -1290,7 +1291,7 @@ void Renderer::DrawBatch(const GpuMesh& mesh, std::size_t firstInstance, GLsizei
     if (m_unflushed >= kFlushTriangles) HandOver();
 }
 
-void Renderer::HandOver()
+void Renderer::HandOver(bool wait)
 {
     m_unflushed = 0;
     glFlush();
@@ -1300,7 +1301,8 @@ void Renderer::HandOver()
         return;
     }
     GLsync& oldest = m_parts[m_oldestPart];
-    glClientWaitSync(oldest, 0, 1'000'000'000);
+    // Parts finish in order: a later fence also stands for the one given up unwaited.
+    if (wait) glClientWaitSync(oldest, 0, 1'000'000'000);
     glDeleteSync(oldest);
     oldest = part;
     m_oldestPart = (m_oldestPart + 1) % kPartsInFlight;
@@ -1672,7 +1674,7 @@ void Renderer::Render(Engine& engine, int width, int height)
     }
     m_compose.worldWidth = worldWidth;
     m_compose.worldHeight = worldHeight;
-    if (m_software) HandOver();
+    if (m_software) HandOver(false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
