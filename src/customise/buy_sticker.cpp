@@ -6,6 +6,7 @@
 #include "customise/move.h"
 #include "customise/sticker.h"
 #include "platform/engine.h"
+#include "platform/kits/decal.h"
 #include "platform/widgets.h"
 
 namespace sg {
@@ -30,6 +31,23 @@ void BuySticker::Update()
 {
     _sticker = CarStickers(*this);
     LayOutList();
+    SyncSliders();
+}
+
+// A sticker taken again for editing, or a new one, shows its own size and turn: touching a slider
+// left where the last sticker had it would make this one jump.
+void BuySticker::SyncSliders()
+{
+    GameObject* s = _sticker ? _sticker->_loadSticker.get() : nullptr;
+    if (s == m_synced.get()) return;
+    m_synced = s;
+    if (!s) return;
+    auto* decal = s->GetComponentInChildren<Decal>(true);
+    const GameObject& projector = decal ? decal->gameObject() : *s;
+    if (_sizeSlider) _sizeSlider->SetValueWithoutNotify(projector.localScale->x);
+    float turn = projector.localRotation->EulerAngles().z;
+    if (turn > 180) turn -= 360;
+    if (_turnSlider) _turnSlider->SetValueWithoutNotify(turn);
 }
 
 void BuySticker::LayOutList()
@@ -183,6 +201,8 @@ void BuySticker::Describe(Describer& d)
     SG_FIELD(d, _addStickerPnl);
     SG_FIELD(d, _selectStickerPnl);
     SG_FIELD(d, _editstickerbtn);
+    SG_FIELD(d, _sizeSlider);
+    SG_FIELD(d, _turnSlider);
     SG_OP(d, CameraMode);
     SG_OP(d, ChangeCameraPos);
     SG_OP(d, OpenCat);

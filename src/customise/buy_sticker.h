@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/object_ref.h"
 
 namespace sg {
+
+class Slider;
 
 class CameraGarage;
 class Sticker;
@@ -34,6 +37,9 @@ public:
     GameObject* _addStickerPnl = nullptr;
     GameObject* _selectStickerPnl = nullptr;
     GameObject* _editstickerbtn = nullptr;
+    /// The edit panel's size and turn sliders.
+    Slider* _sizeSlider = nullptr;
+    Slider* _turnSlider = nullptr;
     Wallet* PriceTXT = nullptr;
 
     void CameraMode(int isShop);
@@ -59,6 +65,9 @@ public:
 
 private:
     void LayOutList();
+    /// Puts the size and turn sliders where the sticker in hand is, once per sticker taken.
+    void SyncSliders();
+    Ref<GameObject> m_synced;
     /// The fixed camera's own place, given back when the screen closes.
     Vec3 m_homePosition;
     Quat m_homeRotation;

@@ -302,11 +302,13 @@ void BuildStickerScreen(Scene& scene, GameObject* root, CustomizePanel& panel, G
     size->interactable = true;
     size->SetValueWithoutNotify(0.3f);
     size->OnValueChanged(*shop, "Rescale");
+    shop->_sizeSlider = size;
     ui::Text(scene, "TurnCaption", edit, {12, 140, 276, 28}, "Turn", 20, Label::Align::Left);
     Slider* turn = ui::Bar(scene, "StickerTurn", edit, {12, 170, 276, 26}, -180, 180);
     turn->interactable = true;
     turn->SetValueWithoutNotify(0);
     turn->OnValueChanged(*shop, "Rotate");
+    shop->_turnSlider = turn;
     ui::MakeButton(scene, "PlaceStickerBtn", edit, {12, 250, 276, 64}, "Put it on", ui::kAccent)->OnClick(*shop, "AddSticker");
     Button* done = ui::MakeButton(scene, "EditDoneBtn", edit, {12, 250, 276, 64}, "Done editing", ui::kAccent);
     done->OnClick(*shop, "CloseEdit");
