@@ -17,7 +17,8 @@ Scene::~Scene() = default;
 const std::vector<GameObject*>& Scene::WidgetRoots() const
 {
     if (m_widgetRootsStamp == m_structure) return m_widgetRoots;
-    std::vector<const GameObject*> tops;
+    std::vector<const GameObject*>& tops = m_widgetTops;
+    tops.clear();
     for (const Component* c : m_components)
         if (dynamic_cast<const Widget*>(c)) {
             const GameObject* top = &c->gameObject();

@@ -88,6 +88,7 @@ private:
     std::vector<unsigned long long> m_readUpTo; ///< per reader, how far it has taken
     unsigned long long m_structure = 0;
     mutable std::vector<GameObject*> m_widgetRoots;
+    mutable std::vector<const GameObject*> m_widgetTops; ///< kept for its capacity
     mutable unsigned long long m_widgetRootsStamp = ~0ull;
     LifeToken m_life = std::make_shared<const bool>(true);
 };
